@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+class SysFile;
+
+struct CopyOptions {
+    // Let the kernel copy (copy_file_range) where it can; off forces the
+    // read/write path everywhere.
+    bool allowKernelCopy = true;
+    // Buffer of the read/write path.
+    qint64 bufferSize = 1 << 20;
+};
+
+struct CopyOutcome {
+    enum Status { Done, EndOfInput, ReadFailed, WriteFailed, Cancelled };
+    Status status = Done;
+    qint64 copied = 0;
+    int error = 0;
+};
+
+// Called after each block with the bytes of that block; returning false
+// stops the copy (the caller was asked to stop).
+using CopyProgress = std::function<bool(qint64 bytes)>;
+
+// Copies up to length bytes from in, starting at inOffset, to the current
+// position of out. Stops early, with EndOfInput, when the input ends first.
+// Reports which side failed, with the error number.
+CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 length,
+                      const CopyOptions& options, const CopyProgress& progress);

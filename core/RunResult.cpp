@@ -1,0 +1,15 @@
+#include "RunResult.h"
+
+#include "PartSizing.h"
+
+bool PercentTracker::advance(qint64 bytes)
+{
+    m_done += bytes;
+    const int percent = wholePercent(m_done, m_total);
+    if (percent > m_lastPercent) {
+        m_lastPercent = percent;
+        if (m_control.percentChanged)
+            m_control.percentChanged(percent);
+    }
+    return !m_control.stopRequested.load(std::memory_order_relaxed);
+}

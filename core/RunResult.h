@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+#include <functional>
+
+// What a split or join run came to. A stop by the user is its own outcome,
+// not an error; a failure names the file, the operation and the error number.
+struct RunResult {
+    enum Outcome { Finished, Stopped, Failed };
+    enum Failure {
+        None,
+        OpenSource,      // the source to split cannot be opened
+        TooManyParts,    // the split would need more than 9999 parts
+        DeleteOldSet,    // an entry of an old set could not be removed
+        CreatePart,      // a part cannot be created
+        WriteFile,       // a part or the result cannot be written, flushed or closed
+        ReadFile,        // the source or a part cannot be read, or ended early
+        CreateResult,    // the joined file cannot be created
+        OpenPart,        // a part to join cannot be opened
+    };
+
+    Outcome outcome = Finished;
+    Failure failure = None;
+    QString fileName;   // the file the failure concerns
+    int error = 0;      // the C library's error number
+    qint64 parts = 0;   // parts written (split) or needed (refused split)
+
+    static RunResult failed(Failure failure, const QString& fileName, int error)
+    {
+        RunResult r;
+        r.outcome = Failed;
+        r.failure = failure;
+        r.fileName = fileName;
+        r.error = error;
+        return r;
+    }
+};
+
+// What a run needs of whoever started it: a stop flag it polls between
+// blocks, and a callback for each rise of the whole percentage.
+struct RunControl {
+    std::atomic<bool> stopRequested{false};
+    std::function<void(int percent)> percentChanged;
+};
+
+// Turns byte counts into whole percentages and reports each rise once.
+class PercentTracker {
+public:
+    PercentTracker(RunControl& control, qint64 total) : m_control(control), m_total(total) {}
+    // Adds bytes; returns false when a stop was asked for.
+    bool advance(qint64 bytes);
+
+private:
+    RunControl& m_control;
+    qint64 m_total;
+    qint64 m_done = 0;
+    int m_lastPercent = 0;
+};

@@ -1,0 +1,191 @@
+#include "SysFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifdef Q_OS_WIN
+#include <direct.h>
+#include <io.h>
+#include <windows.h>
+#define PZ_OPEN ::_wopen
+#define PZ_CLOSE ::_close
+#define PZ_WRITE ::_write
+using pz_stat_t = struct _stat64;
+#else
+#include <unistd.h>
+#define PZ_OPEN ::open
+#define PZ_CLOSE ::close
+#define PZ_WRITE ::write
+using pz_stat_t = struct stat;
+#endif
+
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
+namespace {
+#ifdef Q_OS_WIN
+const wchar_t* nativePath(const QString& path) { return reinterpret_cast<const wchar_t*>(path.utf16()); }
+int statPath(const QString& path, pz_stat_t* st, bool) { return ::_wstat64(nativePath(path), st); }
+int statFd(int fd, pz_stat_t* st) { return ::_fstat64(fd, st); }
+#else
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+int statPath(const QString& path, pz_stat_t* st, bool follow)
+{
+    return follow ? ::stat(nativePath(path).constData(), st) : ::lstat(nativePath(path).constData(), st);
+}
+int statFd(int fd, pz_stat_t* st) { return ::fstat(fd, st); }
+#endif
+
+// Largest count handed to one read or write call.
+constexpr qint64 MaxIoChunk = 1 << 30;
+}
+
+SysFile::~SysFile()
+{
+    if (m_fd >= 0)
+        PZ_CLOSE(m_fd);
+}
+
+bool SysFile::openRead(const QString& path)
+{
+    m_fd = PZ_OPEN(nativePath(path).constData(), O_RDONLY | O_BINARY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    pz_stat_t st;
+    if (statFd(m_fd, &st) == 0 && (st.st_mode & S_IFMT) == S_IFDIR) {
+        PZ_CLOSE(m_fd);
+        m_fd = -1;
+        m_error = EISDIR;
+        return false;
+    }
+    return true;
+}
+
+bool SysFile::createNew(const QString& path)
+{
+    m_fd = PZ_OPEN(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+}
+
+qint64 SysFile::size()
+{
+    pz_stat_t st;
+    if (statFd(m_fd, &st) != 0) {
+        m_error = errno;
+        return -1;
+    }
+    return qint64(st.st_size);
+}
+
+qint64 SysFile::readAt(char* buffer, qint64 n, qint64 offset)
+{
+    n = qMin(n, MaxIoChunk);
+    for (;;) {
+#ifdef Q_OS_WIN
+        if (::_lseeki64(m_fd, offset, SEEK_SET) < 0) {
+            m_error = errno;
+            return -1;
+        }
+        const qint64 got = ::_read(m_fd, buffer, unsigned(n));
+#else
+        const qint64 got = ::pread(m_fd, buffer, size_t(n), off_t(offset));
+#endif
+        if (got >= 0)
+            return got;
+        if (errno != EINTR) {
+            m_error = errno;
+            return -1;
+        }
+    }
+}
+
+bool SysFile::writeAll(const char* buffer, qint64 n)
+{
+    while (n > 0) {
+        const auto chunk = qMin(n, MaxIoChunk);
+        const qint64 put = PZ_WRITE(m_fd, buffer, decltype(sizeof 0)(chunk));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            m_error = errno;
+            return false;
+        }
+        if (put == 0) {
+            m_error = ENOSPC;
+            return false;
+        }
+        buffer += put;
+        n -= put;
+    }
+    return true;
+}
+
+bool SysFile::close()
+{
+    if (m_fd < 0)
+        return true;
+    const int rc = PZ_CLOSE(m_fd);
+    m_fd = -1;
+    if (rc != 0 && errno != EINTR) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+}
+
+// Windows reports no inode numbers; there the callers compare canonical paths.
+FileIdentity identityOf(const QString& path, bool followLinks)
+{
+#ifdef Q_OS_WIN
+    return {};
+#endif
+    pz_stat_t st;
+    if (statPath(path, &st, followLinks) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), true};
+}
+
+FileIdentity identityOf(const SysFile& file)
+{
+#ifdef Q_OS_WIN
+    return {};
+#endif
+    pz_stat_t st;
+    if (!file.isOpen() || statFd(file.fd(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), true};
+}
+
+int removeEntry(const QString& path, bool isDirectory)
+{
+#ifdef Q_OS_WIN
+    const int rc = isDirectory ? ::_wrmdir(nativePath(path)) : ::_wremove(nativePath(path));
+#else
+    const int rc = isDirectory ? ::rmdir(nativePath(path).constData()) : ::unlink(nativePath(path).constData());
+#endif
+    return rc == 0 ? 0 : errno;
+}
+
+int replaceFile(const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(nativePath(from), nativePath(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+#else
+    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0 ? 0 : errno;
+#endif
+}

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Parzello.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+install_missing "${BUILD_PACKAGES[@]}"
+build_release
+exec "$BUILD/ui/parzello"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Every message box and file dialog of the main window goes through this
+// seam, so tests can answer them without a modal loop.
+class DialogPort {
+public:
+    enum class Icon { Error, Warning, Information };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    struct Message {
+        QString text;
+        QString caption;
+        Icon icon = Icon::Information;
+        Buttons buttons = Buttons::Ok;
+    };
+    // Button labels in the active language.
+    struct ButtonTexts {
+        QString ok, yes, no;
+    };
+    struct FileRequest {
+        QString title;
+        QString filter; // "Description|*.pattern", or empty for every file
+        QString folder; // where the dialog starts
+    };
+
+    virtual ~DialogPort() = default;
+    virtual Answer showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts) = 0;
+    // The chosen existing file, or nothing when the user cancels.
+    virtual std::optional<QString> chooseFile(QWidget* parent, const FileRequest& request) = 0;
+};
+
+// The real dialogs: QMessageBox, and Qt's own file dialog.
+class QtDialogPort : public DialogPort {
+public:
+    Answer showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts) override;
+    std::optional<QString> chooseFile(QWidget* parent, const FileRequest& request) override;
+};
+
+// "DD files|*.dd0001" as Qt writes a name filter: "DD files (*.dd0001)".
+QString qtNameFilter(const QString& filter);

@@ -1,0 +1,31 @@
+// The join page: choosing a set by its first part, and what it adds up to.
+#include "ParzelloMain.h"
+
+#include "PartSet.h"
+#include "PartSizing.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+
+// A cancelled dialog leaves the previous survey as it was.
+void ParzelloMain::ButtonFNKClick()
+{
+    if (const std::optional<QString> chosen = runOpenDialog(GetTextOrDefault(QStringLiteral("IDS_24"))))
+        surveyChosenPart(QDir::toNativeSeparators(*chosen));
+}
+
+void ParzelloMain::surveyChosenPart(const QString& firstPart)
+{
+    const QString base = firstPart.size() > PartSuffixLength ? firstPart.chopped(PartSuffixLength) : QString();
+    EditFNK->setText(base);
+    const SetSurvey survey = surveySet(base);
+    m_join.PartCount = survey.count;
+    m_join.TotalSize = survey.totalSize;
+    LabelPRTK->setText(QString::number(m_join.PartCount) + GetTextOrDefault(QStringLiteral("IDS_26"))
+                       + groupedNumber(m_join.TotalSize, QLocale()) + GetTextOrDefault(QStringLiteral("IDS_28")));
+    LabelPRTK->show();
+    ToolButtonGOK->setEnabled(!isRunning() && m_join.TotalSize > 0);
+}

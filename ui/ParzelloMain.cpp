@@ -1,0 +1,144 @@
+// The main window's shell: start-up, languages, pages, tool bar, dialogs.
+#include "ParzelloMain.h"
+
+#include "CatalogueApplier.h"
+#include "Info.h"
+#include "QtTranslations.h"
+#include "RunWorker.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolButton>
+
+ParzelloMain::ParzelloMain(QWidget* parent)
+    : QWidget(parent), m_dialogs(std::make_unique<QtDialogPort>())
+{
+    buildControls();
+    // The German texts are the designed ones; the locale may then pick English.
+    applyCatalogue(this, objectName(), mainCatalogue(), Language::German);
+    ComboBoxBYTE->setCurrentIndex(1);
+    m_openDialog->setProperty("initialDir", QDir::homePath());
+    m_worker = new RunWorker(this);
+    connectHandlers();
+    connect(&m_dispatcher, &LanguageDispatcher::languageChanged, this, &ParzelloMain::applyLanguage);
+    m_dispatcher.setActiveLanguage(startupLanguage(QLocale()));
+    installQtTranslation(m_dispatcher.activeLanguage());
+}
+
+ParzelloMain::~ParzelloMain()
+{
+    m_closing = true;
+    m_worker->stopAndWait();
+}
+
+void ParzelloMain::connectHandlers()
+{
+    connect(ButtonFNT, &QPushButton::clicked, this, &ParzelloMain::ButtonFNTClick);
+    EditFNT->installEventFilter(this);
+    connect(EditMAX, &QLineEdit::textChanged, this, &ParzelloMain::EditMAXChange);
+    connect(ComboBoxBYTE, &QComboBox::activated, this, &ParzelloMain::ComboBoxBYTEChange);
+    connect(ToolButtonGOS, &QToolButton::clicked, this, &ParzelloMain::BitBtnGOClick);
+    connect(ButtonFNK, &QPushButton::clicked, this, &ParzelloMain::ButtonFNKClick);
+    connect(ToolButtonGOK, &QToolButton::clicked, this, &ParzelloMain::BitBtnGOKClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &ParzelloMain::PageControl1Change);
+    connect(ToolButtonEND, &QToolButton::clicked, this, &ParzelloMain::ToolButtonENDClick);
+    connect(ToolButtonD, &QToolButton::clicked, this, &ParzelloMain::ToolButtonDClick);
+    connect(ToolButtonEN, &QToolButton::clicked, this, &ParzelloMain::ToolButtonENClick);
+    connect(ToolButton1, &QToolButton::clicked, this, &ParzelloMain::ToolButton1Click);
+    connect(ToolButtonSTOP, &QToolButton::clicked, this, &ParzelloMain::ToolButtonSTOPClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &ParzelloMain::ToolButtonSTOPClick);
+    connect(m_worker, &RunWorker::percentChanged, ProgressBar1, &QProgressBar::setValue);
+    connect(m_worker, &RunWorker::finished, this, &ParzelloMain::endRun);
+}
+
+void ParzelloMain::setDialogPort(std::unique_ptr<DialogPort> port)
+{
+    m_dialogs = std::move(port);
+}
+
+QString ParzelloMain::GetTextOrDefault(const QString& key) const
+{
+    return ::GetTextOrDefault(key, m_dispatcher.activeLanguage());
+}
+
+bool ParzelloMain::isRunning() const
+{
+    return m_worker->isRunning();
+}
+
+void ParzelloMain::applyLanguage(Language language)
+{
+    applyCatalogue(this, objectName(), mainCatalogue(), language);
+    installQtTranslation(language);
+}
+
+DialogPort::Answer ParzelloMain::message(const QString& text, const QString& caption, DialogPort::Icon icon,
+                                         DialogPort::Buttons buttons)
+{
+    const Language language = m_dispatcher.activeLanguage();
+    const auto button = [language](const char* key) {
+        return mainCatalogue().text(Section::DlgsCaptions, QString::fromLatin1(key), language);
+    };
+    return m_dialogs->showMessage(this, {text, caption, icon, buttons}, {button("OK"), button("Yes"), button("No")});
+}
+
+QString ParzelloMain::errorCaption(int error) const
+{
+    return GetTextOrDefault(QStringLiteral("IDS_3")) + QString::number(error);
+}
+
+// The shared open dialog starts in the home folder, then where the user
+// last picked a file.
+std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)
+{
+    m_openDialog->setProperty("filter", filter);
+    const std::optional<QString> chosen = m_dialogs->chooseFile(
+        this, {m_openDialog->property("title").toString(), filter, m_openDialog->property("initialDir").toString()});
+    if (chosen)
+        m_openDialog->setProperty("initialDir", QFileInfo(*chosen).absolutePath());
+    return chosen;
+}
+
+void ParzelloMain::PageControl1Change(int index)
+{
+    ToolButtonGOS->setVisible(index == 0);
+    ToolButtonGOK->setVisible(index == 1);
+}
+
+void ParzelloMain::ToolButtonENDClick()
+{
+    close();
+}
+
+void ParzelloMain::ToolButtonDClick()
+{
+    m_dispatcher.setActiveLanguage(Language::German);
+}
+
+void ParzelloMain::ToolButtonENClick()
+{
+    m_dispatcher.setActiveLanguage(Language::English);
+}
+
+void ParzelloMain::ToolButton1Click()
+{
+    TFormInfo info(m_dispatcher);
+    info.exec();
+}
+
+// Closing the window stops a run and waits for its thread; no notice then.
+void ParzelloMain::closeEvent(QCloseEvent* event)
+{
+    m_closing = true;
+    m_worker->stopAndWait();
+    event->accept();
+}

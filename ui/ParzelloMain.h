@@ -1,0 +1,123 @@
+#pragma once
+
+#include "DialogPort.h"
+#include "RunResult.h"
+#include "TextCatalogue.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class RunWorker;
+
+// The main window: tool bar, split page, join page, progress bar.
+class ParzelloMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit ParzelloMain(QWidget* parent = nullptr);
+    ~ParzelloMain() override;
+
+    // Tests answer the window's message boxes and file dialogs through this.
+    void setDialogPort(std::unique_ptr<DialogPort> port);
+    DialogPort& dialogPort() { return *m_dialogs; }
+
+    LanguageDispatcher& dispatcher() { return m_dispatcher; }
+    QString GetTextOrDefault(const QString& key) const;
+    bool isRunning() const;
+
+    // The split page's figures, and the join page's own.
+    struct SplitState {
+        qint64 TotalSize = 0;
+        qint64 MaxPartSize = 0;
+        qint64 PartCount = 0;
+        QString analysedName;
+    };
+    struct JoinState {
+        qint64 PartCount = 0;
+        qint64 TotalSize = 0;
+    };
+    const SplitState& splitState() const { return m_split; }
+    const JoinState& joinState() const { return m_join; }
+
+    // Handlers, named after their controls.
+    void ButtonFNTClick();
+    void EditFNTExit();
+    qint64 AnalyseSource();
+    void EditMAXChange();
+    void ComboBoxBYTEChange();
+    qint64 UpdatePartCount();
+    void BitBtnGOClick();
+    void ButtonFNKClick();
+    void BitBtnGOKClick();
+    void PageControl1Change(int index);
+    void ToolButtonENDClick();
+    void ToolButtonDClick();
+    void ToolButtonENClick();
+    void ToolButton1Click();
+    void ToolButtonSTOPClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void applyLanguage(Language language);
+
+    DialogPort::Answer message(const QString& text, const QString& caption, DialogPort::Icon icon,
+                               DialogPort::Buttons buttons = DialogPort::Buttons::Ok);
+    QString errorCaption(int error) const;
+    std::optional<QString> runOpenDialog(const QString& filter);
+
+    void showSourceSize();
+    void updateSplitStart();
+    bool measureChangedSource();
+    void surveyChosenPart(const QString& firstPart);
+
+    void beginRun(bool split);
+    void endRun(const RunResult& result);
+    void reportSplit(const RunResult& result);
+    void reportJoin(const RunResult& result);
+
+    std::unique_ptr<DialogPort> m_dialogs;
+    LanguageDispatcher m_dispatcher;
+    RunWorker* m_worker = nullptr;
+    QObject* m_openDialog = nullptr;
+    SplitState m_split;
+    JoinState m_join;
+    bool m_runIsSplit = true;
+    bool m_closing = false;
+    QString m_joinResult;
+
+    QWidget* ToolBar1 = nullptr;
+    QToolButton* ToolButtonEND = nullptr;
+    QToolButton* ToolButtonGOS = nullptr;
+    QToolButton* ToolButtonGOK = nullptr;
+    QToolButton* ToolButtonSTOP = nullptr;
+    QToolButton* ToolButton1 = nullptr;
+    QToolButton* ToolButtonD = nullptr;
+    QToolButton* ToolButtonEN = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QLabel* LabelFNT = nullptr;
+    QLineEdit* EditFNT = nullptr;
+    QPushButton* ButtonFNT = nullptr;
+    QLabel* LabelFS = nullptr;
+    QLabel* LabelMAX = nullptr;
+    QLineEdit* EditMAX = nullptr;
+    QComboBox* ComboBoxBYTE = nullptr;
+    QLabel* LabelPRTT = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* EditFNK = nullptr;
+    QPushButton* ButtonFNK = nullptr;
+    QLabel* LabelPRTK = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+};

@@ -1,0 +1,136 @@
+// Builds the main window's controls at their designed places.
+#include "Anchors.h"
+#include "ParzelloMain.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+constexpr QSize ClientSize(479, 287);
+constexpr QSize PageSize(470, 194); // a page's client area in that window
+
+template <typename T>
+T* named(QWidget* parent, const char* name)
+{
+    auto* widget = new T(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QToolButton* toolButton(QWidget* bar, const char* name, const char* icon, bool fixedWidth)
+{
+    auto* button = named<QToolButton>(bar, name);
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::NoFocus); // tool buttons never take the focus from a field
+    if (fixedWidth)
+        button->setFixedSize(98, 26);
+    else
+        button->setFixedHeight(26);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QLabel* label(QWidget* page, const char* name, Anchors& anchors, QRect rect)
+{
+    auto* l = named<QLabel>(page, name);
+    anchors.place(l, rect);
+    return l;
+}
+}
+
+// The icons live in this static library; a program linking it must ask for them.
+static void loadIcons()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void ParzelloMain::buildControls()
+{
+    loadIcons();
+    setObjectName(QStringLiteral("TFormMain"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/parzello.svg")));
+    resize(ClientSize);
+    move(192, 107);
+    auto* window = new Anchors(this, ClientSize);
+
+    ToolBar1 = named<QWidget>(this, "ToolBar1");
+    ToolBar1->setAttribute(Qt::WA_StyledBackground);
+    ToolBar1->setStyleSheet(QStringLiteral(
+        "#ToolBar1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfbfb, stop:1 #dcdcdc); }"));
+    auto* bar = new QHBoxLayout(ToolBar1);
+    bar->setContentsMargins(1, 1, 1, 1);
+    bar->setSpacing(1);
+    ToolButtonEND = toolButton(ToolBar1, "ToolButtonEND", "exit", true);
+    ToolButtonGOS = toolButton(ToolBar1, "ToolButtonGOS", "split", true);
+    ToolButtonGOK = toolButton(ToolBar1, "ToolButtonGOK", "join", true);
+    ToolButtonSTOP = toolButton(ToolBar1, "ToolButtonSTOP", "stop", false);
+    ToolButton1 = toolButton(ToolBar1, "ToolButton1", "info", false);
+    ToolButtonD = toolButton(ToolBar1, "ToolButtonD", "flag_de", false);
+    ToolButtonEN = toolButton(ToolBar1, "ToolButtonEN", "flag_uk", false);
+    bar->addStretch();
+    ToolButtonGOS->setEnabled(false);
+    ToolButtonGOK->setEnabled(false);
+    ToolButtonGOK->hide();
+    ToolButtonSTOP->hide();
+    window->place(ToolBar1, {0, 0, 479, 28}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+
+    PageControl1 = named<QTabWidget>(this, "PageControl1");
+    window->place(PageControl1, {0, 40, 478, 222}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    TabSheet1 = named<QWidget>(nullptr, "TabSheet1");
+    TabSheet2 = named<QWidget>(nullptr, "TabSheet2");
+    PageControl1->addTab(TabSheet1, QString());
+    PageControl1->addTab(TabSheet2, QString());
+
+    auto* split = new Anchors(TabSheet1, PageSize);
+    LabelFNT = label(TabSheet1, "LabelFNT", *split, {8, 8, 430, 20});
+    EditFNT = named<QLineEdit>(TabSheet1, "EditFNT");
+    split->place(EditFNT, {8, 32, 430, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    ButtonFNT = named<QPushButton>(TabSheet1, "ButtonFNT");
+    split->place(ButtonFNT, {442, 32, 24, 24}, Qt::TopEdge | Qt::RightEdge);
+    LabelFS = label(TabSheet1, "LabelFS", *split, {8, 64, 430, 20});
+    LabelMAX = label(TabSheet1, "LabelMAX", *split, {8, 98, 124, 24});
+    EditMAX = named<QLineEdit>(TabSheet1, "EditMAX");
+    split->place(EditMAX, {136, 96, 81, 28});
+    ComboBoxBYTE = named<QComboBox>(TabSheet1, "ComboBoxBYTE");
+    split->place(ComboBoxBYTE, {224, 96, 73, 28});
+    LabelPRTT = label(TabSheet1, "LabelPRTT", *split, {328, 98, 138, 44});
+    LabelPRTT->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelPRTT->setWordWrap(true);
+    setTabOrder(EditFNT, ButtonFNT);
+    setTabOrder(ButtonFNT, EditMAX);
+    setTabOrder(EditMAX, ComboBoxBYTE);
+
+    auto* join = new Anchors(TabSheet2, PageSize);
+    Label1 = label(TabSheet2, "Label1", *join, {8, 8, 430, 20});
+    EditFNK = named<QLineEdit>(TabSheet2, "EditFNK");
+    join->place(EditFNK, {8, 32, 430, 24});
+    ButtonFNK = named<QPushButton>(TabSheet2, "ButtonFNK");
+    join->place(ButtonFNK, {442, 32, 24, 24});
+    LabelPRTK = label(TabSheet2, "LabelPRTK", *join, {8, 72, 458, 20});
+    setTabOrder(EditFNK, ButtonFNK);
+
+    ProgressBar1 = named<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    window->place(ProgressBar1, {0, 268, 478, 13}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    setTabOrder(PageControl1, ProgressBar1);
+
+    m_openDialog = new QObject(this);
+    m_openDialog->setObjectName(QStringLiteral("OpenDialogFNT"));
+
+    LabelFS->hide();
+    LabelPRTT->hide();
+    LabelPRTK->hide();
+}

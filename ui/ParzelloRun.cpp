@@ -1,0 +1,132 @@
+// Starting, stopping and reporting split and join runs.
+#include "ParzelloMain.h"
+
+#include "JoinJob.h"
+#include "PartSizing.h"
+#include "RunWorker.h"
+#include "SplitJob.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+void ParzelloMain::BitBtnGOClick()
+{
+    if (isRunning() || !measureChangedSource())
+        return;
+    const SplitRequest request{EditFNT->text(), m_split.MaxPartSize, {}};
+    beginRun(true);
+    m_worker->start([request](RunControl& control) { return splitFile(request, control); });
+}
+
+void ParzelloMain::BitBtnGOKClick()
+{
+    if (isRunning() || m_join.TotalSize <= 0)
+        return;
+    m_joinResult = EditFNK->text();
+    if (QFileInfo::exists(m_joinResult)
+        && message(GetTextOrDefault(QStringLiteral("IDS_1")), GetTextOrDefault(QStringLiteral("IDS_4")),
+                   DialogPort::Icon::Warning, DialogPort::Buttons::YesNo)
+               != DialogPort::Answer::Yes)
+        return;
+    const JoinRequest request{m_joinResult, m_join.PartCount, m_join.TotalSize, {}};
+    beginRun(false);
+    m_worker->start([request](RunControl& control) { return joinParts(request, control); });
+}
+
+void ParzelloMain::ToolButtonSTOPClick()
+{
+    m_worker->requestStop();
+}
+
+// While a run is in progress only the language, Info, Stop and Close react.
+void ParzelloMain::beginRun(bool split)
+{
+    m_runIsSplit = split;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QWidget* control : {static_cast<QWidget*>(ToolButtonGOS), static_cast<QWidget*>(ToolButtonGOK),
+                             static_cast<QWidget*>(EditFNT), static_cast<QWidget*>(EditMAX),
+                             static_cast<QWidget*>(ComboBoxBYTE), static_cast<QWidget*>(ButtonFNT),
+                             static_cast<QWidget*>(EditFNK), static_cast<QWidget*>(ButtonFNK)})
+        control->setEnabled(false);
+    ToolButtonSTOP->show();
+    ProgressBar1->setValue(0);
+}
+
+void ParzelloMain::endRun(const RunResult& result)
+{
+    if (m_closing)
+        return;
+    QApplication::restoreOverrideCursor();
+    for (QWidget* control : {static_cast<QWidget*>(EditFNT), static_cast<QWidget*>(EditMAX),
+                             static_cast<QWidget*>(ComboBoxBYTE), static_cast<QWidget*>(ButtonFNT),
+                             static_cast<QWidget*>(EditFNK), static_cast<QWidget*>(ButtonFNK)})
+        control->setEnabled(true);
+    ToolButtonSTOP->hide();
+    updateSplitStart();
+    ToolButtonGOK->setEnabled(m_join.TotalSize > 0);
+    if (m_runIsSplit)
+        reportSplit(result);
+    else
+        reportJoin(result);
+}
+
+namespace {
+QString quotedName(const QString& start, const QString& name) { return start + name + u'\''; }
+}
+
+void ParzelloMain::reportSplit(const RunResult& result)
+{
+    const auto error = DialogPort::Icon::Error;
+    switch (result.failure) {
+    case RunResult::None:
+        break;
+    case RunResult::OpenSource: // nothing was started: no final notice
+        message(GetTextOrDefault(QStringLiteral("IDS_2")), errorCaption(result.error), error);
+        return;
+    case RunResult::TooManyParts:
+        message(QString::number(result.parts) + u' ' + GetTextOrDefault(QStringLiteral("IDS_7"))
+                    + GetTextOrDefault(QStringLiteral("IDS_38")),
+                QString(), error);
+        break;
+    case RunResult::DeleteOldSet:
+        message(GetTextOrDefault(QStringLiteral("IDS_13")), GetTextOrDefault(QStringLiteral("IDS_14")), error);
+        break;
+    case RunResult::CreatePart:
+        message(quotedName(GetTextOrDefault(QStringLiteral("IDS_18")), result.fileName), errorCaption(result.error), error);
+        break;
+    case RunResult::WriteFile:
+        message(quotedName(GetTextOrDefault(QStringLiteral("IDS_20")), result.fileName), errorCaption(result.error), error);
+        break;
+    default:
+        message(quotedName(GetTextOrDefault(QStringLiteral("IDS_39")), result.fileName), errorCaption(result.error), error);
+        break;
+    }
+    if (result.outcome == RunResult::Finished)
+        message(GetTextOrDefault(QStringLiteral("IDS_23")), QString(), DialogPort::Icon::Information);
+    else
+        message(GetTextOrDefault(QStringLiteral("IDS_22")), QString(), DialogPort::Icon::Warning);
+}
+
+void ParzelloMain::reportJoin(const RunResult& result)
+{
+    const auto error = DialogPort::Icon::Error;
+    const char* start = nullptr;
+    switch (result.failure) {
+    case RunResult::None:
+        if (result.outcome == RunResult::Finished)
+            message(m_joinResult, GetTextOrDefault(QStringLiteral("IDS_37")), DialogPort::Icon::Information);
+        else
+            message(GetTextOrDefault(QStringLiteral("IDS_22")), QString(), DialogPort::Icon::Warning);
+        return;
+    case RunResult::CreateResult: start = "IDS_30"; break;
+    case RunResult::OpenPart: start = "IDS_35"; break;
+    case RunResult::ReadFile: start = "IDS_39"; break;
+    default: start = "IDS_20"; break;
+    }
+    message(quotedName(GetTextOrDefault(QString::fromLatin1(start)), result.fileName), errorCaption(result.error), error);
+}

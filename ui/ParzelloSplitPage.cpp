@@ -1,0 +1,126 @@
+// The split page: choosing and measuring the source, the part size and count.
+#include "ParzelloMain.h"
+
+#include "PartSizing.h"
+#include "SysFile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+
+void ParzelloMain::ButtonFNTClick()
+{
+    if (const std::optional<QString> chosen = runOpenDialog(QString())) {
+        EditFNT->setText(QDir::toNativeSeparators(*chosen));
+        AnalyseSource();
+    }
+}
+
+// Leaving the source field for another control of this window checks it;
+// a message box or another program taking the focus does not.
+bool ParzelloMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditFNT && event->type() == QEvent::FocusOut && !isRunning()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            EditFNTExit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ParzelloMain::EditFNTExit()
+{
+    const QString name = EditFNT->text();
+    if (!name.isEmpty() && QFileInfo::exists(name))
+        AnalyseSource();
+    else
+        message(GetTextOrDefault(QStringLiteral("IDS_0")), QString(), DialogPort::Icon::Information);
+}
+
+qint64 ParzelloMain::AnalyseSource()
+{
+    const QString name = EditFNT->text();
+    SysFile source;
+    if (!source.openRead(name)) {
+        message(GetTextOrDefault(QStringLiteral("IDS_2")), errorCaption(source.error()), DialogPort::Icon::Error);
+        return 0;
+    }
+    m_split.TotalSize = qMax<qint64>(0, source.size());
+    m_split.MaxPartSize = m_split.TotalSize;
+    m_split.analysedName = name;
+    showSourceSize();
+
+    const int unit = unitIndexFor(m_split.TotalSize);
+    {
+        const QSignalBlocker block(ComboBoxBYTE);
+        ComboBoxBYTE->setCurrentIndex(unit);
+    }
+    {
+        // Recomputed below even when the proposal equals the text already
+        // there, so the count always belongs to this source and this unit.
+        const QSignalBlocker block(EditMAX);
+        EditMAX->setText(groupedNumber(proposedSize(m_split.TotalSize, unit), QLocale()));
+    }
+    EditMAXChange();
+    return m_split.TotalSize;
+}
+
+void ParzelloMain::showSourceSize()
+{
+    LabelFS->setText(groupedNumber(m_split.TotalSize, QLocale()) + GetTextOrDefault(QStringLiteral("IDS_5")));
+    LabelFS->show();
+}
+
+void ParzelloMain::EditMAXChange()
+{
+    m_split.MaxPartSize = maxPartSizeFor(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()), m_split.TotalSize);
+    UpdatePartCount();
+}
+
+void ParzelloMain::ComboBoxBYTEChange()
+{
+    EditMAXChange();
+}
+
+qint64 ParzelloMain::UpdatePartCount()
+{
+    m_split.PartCount = partCountFor(m_split.TotalSize, m_split.MaxPartSize);
+    QString text = QString::number(m_split.PartCount) + u' ' + GetTextOrDefault(QStringLiteral("IDS_7"));
+    if (m_split.PartCount > MaxPartCount)
+        text += GetTextOrDefault(QStringLiteral("IDS_38"));
+    LabelPRTT->setText(text);
+    LabelPRTT->show();
+    updateSplitStart();
+    return m_split.PartCount;
+}
+
+// Start needs a measured source of at least one byte and at most 9999 parts.
+void ParzelloMain::updateSplitStart()
+{
+    ToolButtonGOS->setEnabled(!isRunning() && m_split.TotalSize >= 1 && m_split.PartCount >= 1
+                              && m_split.PartCount <= MaxPartCount);
+}
+
+// Start pressed right after typing a new name (tool buttons take no focus, so
+// the field was never left): measure that file, keep the size shown on the page.
+bool ParzelloMain::measureChangedSource()
+{
+    if (EditFNT->text() == m_split.analysedName)
+        return true;
+    SysFile source;
+    if (!source.openRead(EditFNT->text())) {
+        message(GetTextOrDefault(QStringLiteral("IDS_2")), errorCaption(source.error()), DialogPort::Icon::Error);
+        return false;
+    }
+    m_split.TotalSize = qMax<qint64>(0, source.size());
+    m_split.analysedName = EditFNT->text();
+    showSourceSize();
+    EditMAXChange();
+    return ToolButtonGOS->isEnabled();
+}

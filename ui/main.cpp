@@ -1,0 +1,15 @@
+#include "ParzelloMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Parzello"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Parzello"));
+    QApplication::setApplicationVersion(QStringLiteral(PARZELLO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("parzello"));
+    ParzelloMain window;
+    window.show();
+    return app.exec();
+}
