@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DialogPort.h"
+#include "ParzelloMain.h"
+
+#include <QList>
+#include <QQueue>
+
+// Answers the window's dialogs from queues and records what was asked.
+class FakeDialogs : public DialogPort {
+public:
+    struct Shown {
+        Message message;
+        ButtonTexts texts;
+    };
+    QList<Shown> messages;
+    QQueue<Answer> answers;                       // Yes/No answers; Yes when empty
+    QList<FileRequest> fileRequests;
+    QQueue<std::optional<QString>> chosenFiles;   // cancel when empty
+
+    Answer showMessage(QWidget*, const Message& message, const ButtonTexts& texts) override
+    {
+        messages.append({message, texts});
+        if (message.buttons == Buttons::Ok)
+            return Answer::Ok;
+        return answers.isEmpty() ? Answer::Yes : answers.dequeue();
+    }
+    std::optional<QString> chooseFile(QWidget*, const FileRequest& request) override
+    {
+        fileRequests.append(request);
+        return chosenFiles.isEmpty() ? std::nullopt : chosenFiles.dequeue();
+    }
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Shown& s : messages)
+            list << s.message.text;
+        return list;
+    }
+};
+
+// A window whose dialogs are answered by a FakeDialogs it owns.
+inline FakeDialogs* fakeDialogsFor(ParzelloMain& window)
+{
+    auto fake = std::make_unique<FakeDialogs>();
+    FakeDialogs* raw = fake.get();
+    window.setDialogPort(std::move(fake));
+    return raw;
+}
+
+template <typename T>
+T* control(QWidget& window, const char* name)
+{
+    return window.findChild<T*>(QString::fromLatin1(name));
+}

@@ -1,0 +1,256 @@
+#include "JoinJob.h"
+#include "PartSet.h"
+#include "SplitJob.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+RunResult join(const QString& result, const CopyOptions& copy = {})
+{
+    const SetSurvey survey = surveySet(result);
+    RunControl control;
+    return joinParts({result, survey.count, survey.totalSize, copy}, control);
+}
+
+// Splits a random file of size bytes into parts of partSize and moves the
+// source aside, so the join has to make it again.
+QString splitAside(const QTemporaryDir& dir, qint64 size, qint64 partSize)
+{
+    const QString source = dir.filePath("a.bin");
+    writeRandomFile(source, size, quint32(size + 3));
+    RunControl control;
+    if (splitFile({source, partSize, {}}, control).outcome != RunResult::Finished)
+        return {};
+    QFile::rename(source, dir.filePath("original"));
+    return source;
+}
+
+// Only the result and its parts: no temporary file left behind.
+QStringList leftovers(const QTemporaryDir& dir)
+{
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    names.removeIf([](const QString& n) { return n.startsWith("a.bin") || n == "original"; });
+    return names;
+}
+}
+
+class TestJoin : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("partSize");
+        QTest::addColumn<bool>("kernelCopy");
+        QTest::newRow("one part") << qint64(5000) << qint64(10000) << true;
+        QTest::newRow("exact multiple") << qint64(30000) << qint64(10000) << true;
+        QTest::newRow("one byte over") << qint64(30001) << qint64(10000) << true;
+        QTest::newRow("one byte over, fallback") << qint64(30001) << qint64(10000) << false;
+        QTest::newRow("three parts of 1 MB") << qint64(2500000) << qint64(1048576) << true;
+    }
+    void roundTrip()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, partSize);
+        QFETCH(bool, kernelCopy);
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, size, partSize);
+        QVERIFY(!result.isEmpty());
+        CopyOptions copy;
+        copy.allowKernelCopy = kernelCopy;
+        QCOMPARE(join(result, copy).outcome, RunResult::Finished);
+        QVERIFY(sameContent(result, dir.filePath("original")));
+        QCOMPARE(leftovers(dir), QStringList());
+    }
+
+    void sparseOverFourGiB()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("big.img");
+        const qint64 size = 4LL * 1024 * 1024 * 1024 + 3;
+        writeSparseFile(source, size);
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(size - 2);
+            f.write("xy");
+        }
+        RunControl control;
+        QCOMPARE(splitFile({source, 3LL * 1024 * 1024 * 1024, {}}, control).outcome, RunResult::Finished);
+        QFile::rename(source, dir.filePath("original"));
+        const SetSurvey survey = surveySet(source);
+        QCOMPARE(survey.count, 2);
+        QCOMPARE(survey.totalSize, size);
+        QCOMPARE(joinParts({source, survey.count, survey.totalSize, {}}, control).outcome, RunResult::Finished);
+        QCOMPARE(QFileInfo(source).size(), size);
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        f.seek(size - 3);
+        QCOMPARE(f.read(3), QByteArray("\0xy", 3));
+    }
+
+    // A stray entry counts as a fourth part; the join then misses .dd0004.
+    void strayEntryCountedThenMissing()
+    {
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 2500000, 1048576);
+        writeRandomFile(result + ".ddcopy", 10);
+        const RunResult outcome = join(result);
+        QCOMPARE(outcome.failure, RunResult::OpenPart);
+        QCOMPARE(outcome.fileName, partFileName(result, 4));
+        QCOMPARE(outcome.error, ENOENT);
+        QVERIFY(!QFileInfo::exists(result));
+        QCOMPARE(leftovers(dir), QStringList());
+    }
+
+    // A part removed after the survey: the result that existed before stays.
+    void partRemovedAfterSurvey()
+    {
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 2500000, 1048576);
+        const SetSurvey survey = surveySet(result);
+        QVERIFY(QFile::remove(partFileName(result, 2)));
+        writeRandomFile(result, 123, 99);
+        const QByteArray before = readFile(result);
+        RunControl control;
+        const RunResult outcome = joinParts({result, survey.count, survey.totalSize, {}}, control);
+        QCOMPARE(outcome.failure, RunResult::OpenPart);
+        QVERIFY(outcome.fileName.endsWith(".dd0002"));
+        QCOMPARE(readFile(result), before);
+        QCOMPARE(leftovers(dir), QStringList());
+    }
+
+    void fullDiskKeepsPreviousResult_data()
+    {
+        QTest::addColumn<bool>("kernelCopy");
+        QTest::newRow("kernel copy") << true;
+        QTest::newRow("fallback") << false;
+    }
+    void fullDiskKeepsPreviousResult()
+    {
+        QFETCH(bool, kernelCopy);
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 300000, 100000);
+        writeRandomFile(result, 77, 5);
+        const QByteArray before = readFile(result);
+        CopyOptions copy;
+        copy.allowKernelCopy = kernelCopy;
+        const RunResult outcome = runWithFileSizeLimit(150000, [&] { return join(result, copy); });
+        QCOMPARE(outcome.failure, RunResult::WriteFile);
+        QCOMPARE(outcome.fileName, result);
+        QCOMPARE(outcome.error, EFBIG);
+        QCOMPARE(readFile(result), before);
+        QCOMPARE(leftovers(dir), QStringList());
+    }
+
+    void stopMidJoin()
+    {
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 3000000, 100000);
+        writeRandomFile(result, 50, 6);
+        const QByteArray before = readFile(result);
+        const SetSurvey survey = surveySet(result);
+        RunControl control;
+        control.percentChanged = [&](int percent) {
+            if (percent >= 40)
+                control.stopRequested = true;
+        };
+        CopyOptions copy;
+        copy.allowKernelCopy = false;
+        QCOMPARE(joinParts({result, survey.count, survey.totalSize, copy}, control).outcome, RunResult::Stopped);
+        QCOMPARE(readFile(result), before);
+        QCOMPARE(leftovers(dir), QStringList());
+    }
+
+    // A part that grew after the survey is copied whole; progress stays at 100.
+    void partGrewAfterSurvey()
+    {
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 30000, 10000);
+        const SetSurvey survey = surveySet(result);
+        QFile last(partFileName(result, 3));
+        QVERIFY(last.open(QIODevice::Append));
+        last.write("tail");
+        last.close();
+        RunControl control;
+        int highest = 0;
+        control.percentChanged = [&](int percent) { highest = qMax(highest, percent); };
+        QCOMPARE(joinParts({result, survey.count, survey.totalSize, {}}, control).outcome, RunResult::Finished);
+        QCOMPARE(QFileInfo(result).size(), 30004);
+        QCOMPARE(highest, 100);
+    }
+
+    void wildcardBaseJoinsOnlyItsOwnSet()
+    {
+        QTemporaryDir dir;
+        RunControl control;
+        writeRandomFile(dir.filePath("ab"), 3000, 1);
+        writeRandomFile(dir.filePath("a*"), 2000, 2);
+        QCOMPARE(splitFile({dir.filePath("ab"), 1000, {}}, control).parts, 3);
+        QCOMPARE(splitFile({dir.filePath("a*"), 1000, {}}, control).parts, 2);
+        const QByteArray original = readFile(dir.filePath("a*"));
+        QFile::remove(dir.filePath("a*"));
+        QCOMPARE(surveySet(dir.filePath("a*")).count, 2);
+        QCOMPARE(join(dir.filePath("a*")).outcome, RunResult::Finished);
+        QCOMPARE(readFile(dir.filePath("a*")), original);
+    }
+
+    // The result must never be one of its own parts.
+    void resultLinkedToPartRefused_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symlink") << true;
+        QTest::newRow("hard link") << false;
+    }
+    void resultLinkedToPartRefused()
+    {
+        QFETCH(bool, symbolic);
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 30000, 10000);
+        const QByteArray part2 = readFile(partFileName(result, 2));
+        const QString target = partFileName(result, 2);
+        if (symbolic)
+            QVERIFY(QFile::link(target, result));
+        else
+            QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(result).constData()) == 0);
+        const RunResult outcome = join(result);
+        QCOMPARE(outcome.failure, RunResult::CreateResult);
+        QCOMPARE(outcome.error, EINVAL);
+        QCOMPARE(readFile(partFileName(result, 2)), part2);
+    }
+
+    void resultCannotBeCreated_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing folder") << "nowhere/a.bin" << ENOENT;
+        QTest::newRow("a directory") << "folder" << EISDIR;
+    }
+    void resultCannotBeCreated()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("folder");
+        RunControl control;
+        const RunResult outcome = joinParts({dir.filePath(name), 1, 10, {}}, control);
+        QCOMPARE(outcome.failure, RunResult::CreateResult);
+        QCOMPARE(outcome.error, error);
+    }
+
+    void temporaryNameNeverInASet()
+    {
+        const QString prefix = joinTemporaryPrefix("/d/a.bin");
+        QVERIFY(prefix.startsWith("/d/.a.bin."));
+        QVERIFY(!isSetMember(QFileInfo(prefix + "dd12.parzello-tmp").fileName(), "a.bin"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJoin)
+#include "tst_join.moc"

@@ -1,0 +1,297 @@
+#include "PartSet.h"
+#include "SplitJob.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/mount.h>
+
+namespace {
+CopyOptions copyMode(const QString& mode)
+{
+    CopyOptions options;
+    if (mode == "fallback")
+        options.allowKernelCopy = false;
+    if (mode == "tiny buffer") {
+        options.allowKernelCopy = false;
+        options.bufferSize = 7;
+    }
+    return options;
+}
+
+RunResult split(const QString& source, qint64 partSize, const CopyOptions& copy = {})
+{
+    RunControl control;
+    return splitFile({source, partSize, copy}, control);
+}
+
+QStringList setNames(const QString& base)
+{
+    QStringList names;
+    for (const SetEntry& e : findSetEntries(base))
+        names << QFileInfo(e.path).fileName();
+    names.sort();
+    return names;
+}
+}
+
+class TestSplit : public QObject {
+    Q_OBJECT
+private slots:
+    // Parts are byte for byte what GNU split writes, on every copy path.
+    void matchesGnuSplit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("partSize");
+        QTest::addColumn<QString>("mode");
+        const qint64 p = 100003;
+        for (const char* mode : {"kernel copy", "fallback", "tiny buffer"}) {
+            for (const qint64 size : {qint64(0), qint64(1), p - 1, p, p + 1, 3 * p, 3 * p + 1})
+                QTest::addRow("%s %lld", mode, size) << size << p << QString(mode);
+        }
+        QTest::newRow("three parts of 1 MB") << qint64(2500000) << qint64(1048576) << "kernel copy";
+        QTest::newRow("parts larger than a kernel chunk") << qint64(20000000) << qint64(9000000) << "kernel copy";
+    }
+    void matchesGnuSplit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, partSize);
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, size, quint32(size));
+        const RunResult result = split(source, partSize, copyMode(mode));
+        QCOMPARE(result.outcome, RunResult::Finished);
+
+        QVERIFY(gnuSplit(source, partSize, dir.filePath("gnu.dd")));
+        const qint64 expectedParts = (size + partSize - 1) / partSize;
+        QCOMPARE(result.parts, expectedParts);
+        QCOMPARE(setNames(source).size(), expectedParts);
+        QCOMPARE(setNames(dir.filePath("gnu")).size(), expectedParts);
+        for (qint64 n = 1; n <= expectedParts; ++n) {
+            const QString part = partFileName(source, n);
+            QCOMPARE(QFileInfo(part).size(), qMin(partSize, size - (n - 1) * partSize));
+            QVERIFY2(sameContent(part, partFileName(dir.filePath("gnu"), n)), qPrintable(part));
+        }
+        QCOMPARE(QFileInfo(source).size(), size);
+    }
+
+    // Sizes and offsets past 4 GiB, and a part size over 2 GiB.
+    void sparseSourceOverFourGiB()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("big.img");
+        const qint64 size = 4LL * 1024 * 1024 * 1024 + 4097;
+        writeSparseFile(source, size);
+        QFile marks(source);
+        QVERIFY(marks.open(QIODevice::ReadWrite));
+        const qint64 partSize = 2LL * 1024 * 1024 * 1024 + 1;
+        for (const qint64 at : {partSize - 1, partSize, 2 * partSize, size - 1}) {
+            QVERIFY(marks.seek(at));
+            marks.write(QByteArray::number(at % 251 + 1).right(1));
+        }
+        marks.close();
+
+        QCOMPARE(split(source, partSize).outcome, RunResult::Finished);
+        QCOMPARE(QFileInfo(partFileName(source, 1)).size(), partSize);
+        QCOMPARE(QFileInfo(partFileName(source, 2)).size(), partSize);
+        QCOMPARE(QFileInfo(partFileName(source, 3)).size(), size - 2 * partSize);
+        QVERIFY(!QFileInfo::exists(partFileName(source, 4)));
+        const auto byteAt = [](const QString& path, qint64 at) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            f.seek(at);
+            return f.read(1);
+        };
+        QCOMPARE(byteAt(partFileName(source, 1), partSize - 1), byteAt(source, partSize - 1));
+        QCOMPARE(byteAt(partFileName(source, 2), 0), byteAt(source, partSize));
+        QCOMPARE(byteAt(partFileName(source, 3), 0), byteAt(source, 2 * partSize));
+        QCOMPARE(byteAt(partFileName(source, 3), size - 2 * partSize - 1), byteAt(source, size - 1));
+    }
+
+    void secondSplitRemovesWholeOldSet()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 10000);
+        QCOMPARE(split(source, 1000).parts, 10);
+        writeRandomFile(source + ".ddtemp", 5);
+        QCOMPARE(split(source, 4000).parts, 3);
+        QCOMPARE(setNames(source), QStringList({"a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}));
+        QCOMPARE(readFile(partFileName(source, 3)), readFile(source).mid(8000));
+    }
+
+    void wildcardBaseLeavesOtherSetsAlone_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("star") << "a*" << "ab";
+        QTest::newRow("question mark") << "x?" << "xy";
+        QTest::newRow("brackets") << "[ab]" << "a";
+    }
+    void wildcardBaseLeavesOtherSetsAlone()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, other);
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath(other), 3000, 7);
+        QCOMPARE(split(dir.filePath(other), 1000).parts, 3);
+        writeRandomFile(dir.filePath(base), 2000, 8);
+        QCOMPARE(split(dir.filePath(base), 1000).parts, 2);
+        QCOMPARE(setNames(dir.filePath(other)).size(), 3);
+        QCOMPARE(setNames(dir.filePath(base)).size(), 2);
+        QCOMPARE(readFile(partFileName(dir.filePath(other), 1)), readFile(dir.filePath(other)).left(1000));
+    }
+
+    // An old entry that cannot be removed stops the run before anything is written.
+    void undeletableOldEntry()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 3000);
+        QVERIFY(QDir(dir.path()).mkpath("a.bin.dd0002/inside"));
+        const RunResult result = split(source, 1000);
+        QCOMPARE(result.outcome, RunResult::Failed);
+        QCOMPARE(result.failure, RunResult::DeleteOldSet);
+        QCOMPARE(setNames(source), QStringList({"a.bin.dd0002"}));
+        QCOMPARE(QFileInfo(source).size(), 3000);
+        QVERIFY(QFileInfo::exists(dir.filePath("a.bin.dd0002/inside")));
+    }
+
+    // The source is a link to a file of its own old set: that file is its data.
+    void sourceLinkedIntoItsSet()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("a.bin.dd0001");
+        writeRandomFile(data, 3000);
+        QVERIFY(QFile::link(data, dir.filePath("a.bin")));
+        const RunResult result = split(dir.filePath("a.bin"), 1000);
+        QCOMPARE(result.failure, RunResult::DeleteOldSet);
+        QCOMPARE(QFileInfo(data).size(), 3000);
+    }
+
+    void fileSizeLimitFailsTheWrite_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("kernel copy") << "kernel copy";
+        QTest::newRow("fallback") << "fallback";
+    }
+    void fileSizeLimitFailsTheWrite()
+    {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 300000);
+        const CopyOptions copy = copyMode(mode);
+        const RunResult result = runWithFileSizeLimit(50000, [&] { return split(source, 100000, copy); });
+        QCOMPARE(result.outcome, RunResult::Failed);
+        QCOMPARE(result.failure, RunResult::WriteFile);
+        QCOMPARE(result.fileName, partFileName(source, 1));
+        QCOMPARE(result.error, EFBIG);
+        QVERIFY(!QFileInfo::exists(partFileName(source, 2)));
+    }
+
+    // A full disk: earlier parts stay intact.
+    void fullDisk()
+    {
+        QTemporaryDir dir;
+        if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=2m") != 0)
+            QSKIP("cannot mount a small tmpfs here");
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 1200 * 1024);
+        const RunResult result = split(source, 512 * 1024);
+        const QByteArray first = readFile(partFileName(source, 1));
+        const QByteArray original = readFile(source);
+        ::umount(QFile::encodeName(dir.path()).constData());
+        QCOMPARE(result.failure, RunResult::WriteFile);
+        QCOMPARE(result.error, ENOSPC);
+        QVERIFY(result.fileName != partFileName(source, 1));
+        QCOMPARE(first, original.left(512 * 1024));
+    }
+
+    void unreadableSource_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << "missing.bin" << ENOENT;
+        QTest::newRow("a directory") << "folder" << EISDIR;
+    }
+    void unreadableSource()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("folder");
+        const RunResult result = split(dir.filePath(name), 10);
+        QCOMPARE(result.failure, RunResult::OpenSource);
+        QCOMPARE(result.error, error);
+    }
+
+    // A source that shrinks while it is cut is a read error, not a success.
+    void shrinkingSource()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 2000000);
+        RunControl control;
+        control.percentChanged = [&](int) { QFile::resize(source, 1000); };
+        const RunResult result = splitFile({source, 100000, copyMode("fallback")}, control);
+        QCOMPARE(result.outcome, RunResult::Failed);
+        QCOMPARE(result.failure, RunResult::ReadFile);
+        QCOMPARE(result.fileName, source);
+    }
+
+    void stopMidRun()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 3000000);
+        RunControl control;
+        control.percentChanged = [&](int percent) {
+            if (percent >= 30)
+                control.stopRequested = true;
+        };
+        const RunResult result = splitFile({source, 100000, copyMode("fallback")}, control);
+        QCOMPARE(result.outcome, RunResult::Stopped);
+        const int written = int(setNames(source).size());
+        QVERIFY(written >= 9 && written < 30);
+        QCOMPARE(readFile(partFileName(source, 1)), readFile(source).left(100000));
+    }
+
+    void moreThan9999PartsRefused()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 10000);
+        writeRandomFile(source + ".dd0001", 5);
+        const RunResult result = split(source, 1);
+        QCOMPARE(result.failure, RunResult::TooManyParts);
+        QCOMPARE(result.parts, 10000);
+        QCOMPARE(setNames(source), QStringList({"a.bin.dd0001"}));
+        QCOMPARE(QFileInfo(source + ".dd0001").size(), 5);
+        QCOMPARE(split(source, 2).parts, 5000);
+    }
+
+    void progressRisesInWholePercents()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 5000000);
+        RunControl control;
+        QList<int> seen;
+        control.percentChanged = [&](int percent) { seen << percent; };
+        QCOMPARE(splitFile({source, 1000000, copyMode("tiny buffer")}, control).outcome, RunResult::Finished);
+        QCOMPARE(seen.size(), 100);
+        QCOMPARE(seen.first(), 1);
+        QCOMPARE(seen.last(), 100);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSplit)
+#include "tst_split.moc"

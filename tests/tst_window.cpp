@@ -1,0 +1,327 @@
+#include "FakeDialogs.h"
+#include "ParzelloMain.h"
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+struct Window {
+    explicit Window(const char* locale = "de_DE")
+    {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        w = std::make_unique<ParzelloMain>();
+        dialogs = fakeDialogsFor(*w);
+    }
+    std::unique_ptr<ParzelloMain> w;
+    FakeDialogs* dialogs;
+
+    QString text(const char* name) const
+    {
+        if (auto* edit = control<QLineEdit>(*w, name))
+            return edit->text();
+        if (auto* label = control<QLabel>(*w, name))
+            return label->text();
+        return control<QAbstractButton>(*w, name)->text();
+    }
+    QString tab(int index) const { return control<QTabWidget>(*w, "PageControl1")->tabText(index); }
+    QStringList units() const
+    {
+        auto* combo = control<QComboBox>(*w, "ComboBoxBYTE");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    // Chooses a source through the "..." dialog.
+    void choose(const QString& path)
+    {
+        dialogs->chosenFiles.enqueue(path);
+        control<QPushButton>(*w, "ButtonFNT")->click();
+    }
+    void setSize(const QString& number, int unit)
+    {
+        control<QComboBox>(*w, "ComboBoxBYTE")->setCurrentIndex(unit);
+        w->ComboBoxBYTEChange();
+        control<QLineEdit>(*w, "EditMAX")->setText(number);
+    }
+    bool startEnabled() const { return control<QToolButton>(*w, "ToolButtonGOS")->isEnabled(); }
+};
+}
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startupLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("cutTab");
+        QTest::newRow("en_US") << "en_US" << "Cut";
+        QTest::newRow("en_GB") << "en_GB" << "Cut";
+        QTest::newRow("de_DE") << "de_DE" << "Schneiden";
+        QTest::newRow("fr_FR") << "fr_FR" << "Schneiden";
+        QTest::newRow("C") << "C" << "Schneiden";
+    }
+    void startupLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, cutTab);
+        Window win(locale.toLatin1().constData());
+        QCOMPARE(win.tab(0), cutTab);
+        QCOMPARE(win.w->windowTitle(), "Parzello V2.0");
+        QCOMPARE(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex(), 1);
+        QVERIFY(control<QLabel>(*win.w, "LabelFS")->isHidden());
+        QVERIFY(control<QLabel>(*win.w, "LabelPRTT")->isHidden());
+        QVERIFY(control<QLabel>(*win.w, "LabelPRTK")->isHidden());
+    }
+
+    void languageRoundTrip()
+    {
+        Window win("de_DE");
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), 2500000);
+        win.choose(dir.filePath("a.bin"));
+        win.setSize("1", 2);
+        const QString size = win.text("LabelFS"), count = win.text("LabelPRTT");
+        QCOMPARE(count, "3  Dateien");
+        QObject* openDialog = win.w->findChild<QObject*>("OpenDialogFNT");
+
+        win.w->ToolButtonENClick();
+        QCOMPARE(win.tab(0), "Cut");
+        QCOMPARE(win.tab(1), "Paste");
+        QCOMPARE(win.text("LabelFNT"), "file to cut");
+        QCOMPARE(win.text("LabelMAX"), "max. file size");
+        QCOMPARE(win.text("Label1"), "file to paste");
+        QCOMPARE(win.text("ToolButtonEND"), "&Close");
+        QCOMPARE(win.text("ToolButton1"), "&Info");
+        QCOMPARE(win.text("ButtonFNT"), "...");
+        QCOMPARE(control<QPushButton>(*win.w, "ButtonFNK")->toolTip(), "select file");
+        QCOMPARE(openDialog->property("title").toString(), "Sect file");
+        QCOMPARE(win.units(), QStringList({"Bytes", "kB", "MB"}));
+        QCOMPARE(win.text("LabelFS"), size);
+        QCOMPARE(win.text("LabelPRTT"), count);
+
+        win.w->ToolButtonDClick();
+        QCOMPARE(win.tab(0), "Schneiden");
+        QCOMPARE(win.tab(1), "Kleben");
+        QCOMPARE(win.text("LabelFNT"), "zu teilende Datei");
+        QCOMPARE(win.text("LabelMAX"), "max. Dateigröße");
+        QCOMPARE(win.text("Label1"), "zu klebende Datei");
+        QCOMPARE(win.text("ToolButtonEND"), "S&chließen");
+        QCOMPARE(win.text("ToolButtonSTOP"), "S&topp");
+        QCOMPARE(control<QPushButton>(*win.w, "ButtonFNT")->toolTip(), "Datei auswählen");
+        QCOMPARE(openDialog->property("title").toString(), "Datei auswählen");
+        QCOMPARE(win.units(), QStringList({"Bytes", "kB", "MB"}));
+        QCOMPARE(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex(), 2);
+        QCOMPARE(win.text("LabelFS"), size);
+        QCOMPARE(win.text("LabelPRTT"), count);
+
+        // Computed texts take the language of the moment they are made.
+        win.w->ToolButtonENClick();
+        win.setSize("500", 1);
+        QCOMPARE(win.text("LabelPRTT"), "5  files");
+        win.dialogs->messages.clear();
+        win.w->EditFNTExit();
+        QCOMPARE(win.text("LabelFS"), "2.500.000 Bytes");
+    }
+
+    void pagesKeepTheirStartButtons()
+    {
+        Window win;
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), 100);
+        win.w->show();
+        win.choose(dir.filePath("a.bin"));
+        auto* gos = control<QToolButton>(*win.w, "ToolButtonGOS");
+        auto* gok = control<QToolButton>(*win.w, "ToolButtonGOK");
+        QVERIFY(gos->isVisible() && gos->isEnabled() && !gok->isVisible());
+        control<QTabWidget>(*win.w, "PageControl1")->setCurrentIndex(1);
+        QVERIFY(!gos->isVisible() && gok->isVisible() && !gok->isEnabled());
+        control<QTabWidget>(*win.w, "PageControl1")->setCurrentIndex(0);
+        QVERIFY(gos->isVisible() && gos->isEnabled() && !gok->isVisible());
+    }
+
+    // What the page shows for a source, with the proposal or a typed size.
+    void sizing_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("number");   // empty: keep the proposal
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("shownUnit");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("start");
+        QTest::newRow("empty") << qint64(0) << "" << 0 << "1" << 0 << "0  Dateien" << false;
+        QTest::newRow("1") << qint64(1) << "" << 0 << "2" << 0 << "1  Dateien" << true;
+        QTest::newRow("1024") << qint64(1024) << "" << 0 << "1.025" << 0 << "1  Dateien" << true;
+        QTest::newRow("1025") << qint64(1025) << "" << 0 << "2" << 1 << "1  Dateien" << true;
+        QTest::newRow("1048576") << qint64(1048576) << "" << 0 << "1.025" << 1 << "1  Dateien" << true;
+        QTest::newRow("2097152") << qint64(2097152) << "" << 0 << "3" << 2 << "1  Dateien" << true;
+        QTest::newRow("2500000 in 1 MB") << qint64(2500000) << "1" << 2 << "1" << 2 << "3  Dateien" << true;
+        QTest::newRow("2500000 in 500 kB") << qint64(2500000) << "500" << 1 << "500" << 1 << "5  Dateien" << true;
+        QTest::newRow("2500000 with 0") << qint64(2500000) << "0" << 2 << "0" << 2 << "1  Dateien" << true;
+        QTest::newRow("10000 in bytes of 1") << qint64(10000) << "1" << 0 << "1" << 0
+                                             << "10000  Dateien – höchstens 9999 Teile" << false;
+    }
+    void sizing()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, number);
+        QFETCH(int, unit);
+        QFETCH(QString, field);
+        QFETCH(int, shownUnit);
+        QFETCH(QString, count);
+        QFETCH(bool, start);
+        Window win("de_DE");
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), size);
+        win.choose(dir.filePath("a.bin"));
+        QCOMPARE(win.text("LabelFS"), QLocale().toString(size) + " Bytes");
+        if (!number.isEmpty())
+            win.setSize(number, unit);
+        QCOMPARE(win.text("EditMAX"), field);
+        QCOMPARE(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex(), shownUnit);
+        QCOMPARE(win.text("LabelPRTT"), count);
+        QCOMPARE(win.startEnabled(), start);
+    }
+
+    void sparseSourceOverFourGiB()
+    {
+        Window win("en_US");
+        QTemporaryDir dir;
+        writeSparseFile(dir.filePath("big"), 5LL << 30);
+        win.choose(dir.filePath("big"));
+        QCOMPARE(win.text("LabelFS"), "5,368,709,120 Bytes");
+        QCOMPARE(win.text("EditMAX"), "5,121");
+        QCOMPARE(win.text("LabelPRTT"), "1  files");
+        win.setSize("1", 2);
+        QCOMPARE(win.text("LabelPRTT"), "5120  files");
+        QCOMPARE(win.w->splitState().MaxPartSize, 1048576);
+    }
+
+    void nothingAnalysedYet()
+    {
+        Window win;
+        control<QLineEdit>(*win.w, "EditMAX")->setText("0");
+        QCOMPARE(win.text("LabelPRTT"), "0  Dateien");
+        QVERIFY(!win.startEnabled());
+    }
+
+    // Leaving the source field for another control checks it; a message box
+    // or another window taking the focus does not.
+    void leavingTheSourceField()
+    {
+        Window win("en_US");
+        win.w->show();
+        win.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+        auto* edit = control<QLineEdit>(*win.w, "EditFNT");
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setText("/no/such/file");
+        control<QLineEdit>(*win.w, "EditMAX")->setFocus();
+        QCOMPARE(win.dialogs->texts(), QStringList({"File does not exists"}));
+        QCOMPARE(win.dialogs->messages.first().message.caption, QString());
+
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(win.dialogs->messages.size(), 1);
+    }
+
+    void analysisOfAFolderFails()
+    {
+        Window win("en_US");
+        QTemporaryDir dir;
+        control<QLineEdit>(*win.w, "EditFNT")->setText(dir.path());
+        QCOMPARE(win.w->AnalyseSource(), 0);
+        QCOMPARE(win.dialogs->texts(), QStringList({"opening file "}));
+        QCOMPARE(win.dialogs->messages.first().message.caption, "Error21");
+        QCOMPARE(win.dialogs->messages.first().message.icon, DialogPort::Icon::Error);
+        QVERIFY(control<QLabel>(*win.w, "LabelFS")->isHidden());
+    }
+
+    // The dialog starts at home, then where the user last picked a file; the
+    // split page lists every file, the join page first parts only.
+    void openDialogFolderAndFilter()
+    {
+        Window win("en_US");
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), 10);
+        win.choose(dir.filePath("a.bin"));
+        control<QPushButton>(*win.w, "ButtonFNK")->click();
+        control<QPushButton>(*win.w, "ButtonFNT")->click();
+        const auto& asked = win.dialogs->fileRequests;
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked[0].folder, QDir::homePath());
+        QCOMPARE(asked[0].filter, QString());
+        QCOMPARE(asked[0].title, "Sect file");
+        QCOMPARE(asked[1].folder, dir.path());
+        QCOMPARE(asked[1].filter, "DD files|*.dd0001");
+        QCOMPARE(asked[2].filter, QString());
+        QCOMPARE(qtNameFilter(asked[1].filter), "DD files (*.dd0001)");
+    }
+
+    void resizing()
+    {
+        Window win;
+        win.w->show();
+        auto* edit = control<QLineEdit>(*win.w, "EditFNT");
+        auto* button = control<QPushButton>(*win.w, "ButtonFNT");
+        auto* join = control<QLineEdit>(*win.w, "EditFNK");
+        const int width = edit->width(), x = button->x(), joinWidth = join->width();
+        win.w->resize(win.w->width() + 100, win.w->height() + 50);
+        QTRY_COMPARE(edit->width(), width + 100);
+        QCOMPARE(button->x(), x + 100);
+        QCOMPARE(join->width(), joinWidth);
+        QCOMPARE(control<QWidget>(*win.w, "ProgressBar1")->geometry().bottom(), win.w->height() - 7);
+    }
+
+    void infoWindowInActiveLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("German") << false << "Programm-Informationen" << "Parzello zerlegt Dateien und setzt sie wieder zusammen.";
+        QTest::newRow("English") << true << "Program Informations" << "Parzello cuts files into parts and puts them together again.";
+    }
+    void infoWindowInActiveLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, title);
+        QFETCH(QString, firstLine);
+        Window win("de_DE");
+        win.w->show();
+        if (english)
+            win.w->ToolButtonENClick();
+        QString seenTitle, seenMemo, seenMark;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget* info = QApplication::activeModalWidget();
+            seenTitle = info->windowTitle();
+            seenMemo = info->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+            seenMark = info->findChild<QLabel*>("Label1")->text();
+            info->close();
+        });
+        control<QToolButton>(*win.w, "ToolButton1")->click();
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenMemo.split('\n').first(), firstLine);
+        QCOMPARE(seenMark, "®");
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
