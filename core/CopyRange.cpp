@@ -2,10 +2,12 @@
 
 #include "SysFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
 #ifdef Q_OS_LINUX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -17,17 +19,79 @@ constexpr qint64 KernelChunk = 8 << 20;
 #ifdef Q_OS_LINUX
 enum class KernelStep { Copied, Unsupported, Failed };
 
+// Where the next hole of the input starts and where its next data starts,
+// from inOffset on; false where the file system cannot tell.
+struct Extent {
+    qint64 dataStart;
+    qint64 holeStart;
+};
+bool nextExtent(int fd, qint64 inOffset, Extent& extent)
+{
+    const off_t data = ::lseek(fd, off_t(inOffset), SEEK_DATA);
+    if (data < 0) {
+        if (errno != ENXIO)
+            return false;
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            return false;
+        extent.dataStart = extent.holeStart = qMax<qint64>(inOffset, st.st_size);
+        return true;
+    }
+    const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    if (hole < 0)
+        return false;
+    extent.dataStart = data;
+    extent.holeStart = hole;
+    return true;
+}
+
 // The kernel refuses some pairs of files (other file systems, special files,
 // old kernels) or returns 0 where data remains; the read/write path then
 // takes over. Errors that say nothing about which side failed are also left
-// to that path, which reports them against the right file.
+// to that path, which reports them against the right file. Holes of a
+// sparse input are skipped, so the output gets the same holes and reads the
+// same zeros.
 KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remaining,
                       const CopyProgress& progress, CopyOutcome& outcome)
 {
+    bool endsInHole = false;
+    const auto finish = [&](KernelStep step) {
+        if (endsInHole && step != KernelStep::Failed) {
+            const off_t end = ::lseek(out.fd(), 0, SEEK_CUR);
+            if (end < 0 || ::ftruncate(out.fd(), end) != 0) {
+                outcome.status = CopyOutcome::WriteFailed;
+                outcome.error = errno;
+                return KernelStep::Failed;
+            }
+        }
+        return step;
+    };
+    bool holesKnown = true;
     while (remaining > 0) {
+        qint64 chunk = qMin(remaining, KernelChunk);
+        Extent extent{};
+        if (holesKnown && (holesKnown = nextExtent(in.fd(), inOffset, extent))) {
+            if (extent.dataStart > inOffset) {
+                struct stat st;
+                if (::fstat(in.fd(), &st) != 0 || inOffset >= st.st_size)
+                    return finish(KernelStep::Unsupported); // the input ends here
+                const qint64 hole = std::min({extent.dataStart - inOffset, remaining, qint64(st.st_size) - inOffset});
+                if (::lseek(out.fd(), off_t(hole), SEEK_CUR) < 0)
+                    return finish(KernelStep::Unsupported);
+                endsInHole = true;
+                inOffset += hole;
+                remaining -= hole;
+                outcome.copied += hole;
+                if (progress && !progress(hole)) {
+                    outcome.status = CopyOutcome::Cancelled;
+                    return KernelStep::Failed;
+                }
+                continue;
+            }
+            chunk = qMin(chunk, extent.holeStart - inOffset);
+        }
         loff_t off = loff_t(inOffset);
-        const ssize_t n = ::copy_file_range(in.fd(), &off, out.fd(), nullptr,
-                                            size_t(qMin(remaining, KernelChunk)), 0);
+        const ssize_t n = ::copy_file_range(in.fd(), &off, out.fd(), nullptr, size_t(chunk), 0);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -36,10 +100,11 @@ KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remai
                 outcome.error = errno;
                 return KernelStep::Failed;
             }
-            return KernelStep::Unsupported;
+            return finish(KernelStep::Unsupported);
         }
         if (n == 0)
-            return KernelStep::Unsupported;
+            return finish(KernelStep::Unsupported);
+        endsInHole = false;
         inOffset += n;
         remaining -= n;
         outcome.copied += n;
@@ -48,7 +113,7 @@ KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remai
             return KernelStep::Failed;
         }
     }
-    return KernelStep::Copied;
+    return finish(KernelStep::Copied);
 }
 #endif
 }

@@ -81,6 +81,27 @@ private slots:
         QCOMPARE(QFileInfo(source).size(), size);
     }
 
+    // Holes of a sparse source are kept as holes; the parts read the same.
+    void holesAcrossPartBoundaries()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("holes.img");
+        writeSparseFile(source, 3 * 1048576 + 5);
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        for (const qint64 at : {qint64(0), qint64(1572864), qint64(3 * 1048576 - 100000)}) {
+            file.seek(at);
+            file.write(QByteArray(100000, char(at % 97 + 1)));
+        }
+        file.close();
+        const qint64 partSize = 1048576 - 3;
+        QCOMPARE(split(source, partSize).outcome, RunResult::Finished);
+        QVERIFY(gnuSplit(source, partSize, dir.filePath("gnu.dd")));
+        QCOMPARE(setNames(source).size(), 4);
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(sameContent(partFileName(source, n), partFileName(dir.filePath("gnu"), n)));
+    }
+
     // Sizes and offsets past 4 GiB, and a part size over 2 GiB.
     void sparseSourceOverFourGiB()
     {

@@ -49,6 +49,17 @@ struct Window {
     const FakeDialogs::Shown& last() const { return dialogs->messages.constLast(); }
 };
 
+// Long enough to be stopped: a 7-byte buffer makes a 4 MB run take a while.
+QString slowSource(const QTemporaryDir& dir, ParzelloMain& w)
+{
+    CopyOptions slow;
+    slow.allowKernelCopy = false;
+    slow.bufferSize = 7;
+    w.setCopyOptions(slow);
+    writeRandomFile(dir.filePath("big"), 4000000);
+    return dir.filePath("big");
+}
+
 void checkIdle(ParzelloMain& w)
 {
     QVERIFY(!QApplication::overrideCursor());
@@ -210,9 +221,8 @@ private slots:
     {
         Window win("en_US");
         QTemporaryDir dir;
-        const QString source = dir.filePath("big");
-        writeSparseFile(source, 1LL << 30);
-        win.prepareSplit(source, "4", 2);
+        const QString source = slowSource(dir, *win.w);
+        win.prepareSplit(source, "100", 1);
         auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
         connect(bar, &QProgressBar::valueChanged, win.w.get(), [&](int value) {
             if (value >= 1 && win.w->isRunning()) {
@@ -225,7 +235,7 @@ private slots:
         });
         QVERIFY(win.run("ToolButtonGOS", 1));
         QCOMPARE(win.dialogs->texts(), QStringList({"processing aborted"}));
-        QVERIFY(surveySet(source).count < 256);
+        QVERIFY(surveySet(source).count < 20);
         checkIdle(*win.w);
     }
 
@@ -235,9 +245,8 @@ private slots:
     {
         Window win("en_US");
         QTemporaryDir dir;
-        const QString source = dir.filePath("big");
-        writeSparseFile(source, 1LL << 30);
-        win.prepareSplit(source, "1", 2);
+        const QString source = slowSource(dir, *win.w);
+        win.prepareSplit(source, "100", 1);
         control<QToolButton>(*win.w, "ToolButtonGOS")->click();
         QVERIFY(win.w->isRunning());
         win.w->close();
@@ -245,7 +254,7 @@ private slots:
         const qint64 parts = surveySet(source).count;
         QTest::qWait(200);
         QCOMPARE(surveySet(source).count, parts);
-        QVERIFY(parts < 1024);
+        QVERIFY(parts < 20);
         QCOMPARE(win.dialogs->messages.size(), 0);
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CopyRange.h"
 #include "DialogPort.h"
 #include "RunResult.h"
 #include "TextCatalogue.h"
@@ -26,6 +27,9 @@ public:
     // Tests answer the window's message boxes and file dialogs through this.
     void setDialogPort(std::unique_ptr<DialogPort> port);
     DialogPort& dialogPort() { return *m_dialogs; }
+
+    // How runs copy; tests slow them down with a tiny buffer.
+    void setCopyOptions(const CopyOptions& options) { m_copyOptions = options; }
 
     LanguageDispatcher& dispatcher() { return m_dispatcher; }
     QString GetTextOrDefault(const QString& key) const;
@@ -92,6 +96,7 @@ private:
     QObject* m_openDialog = nullptr;
     SplitState m_split;
     JoinState m_join;
+    CopyOptions m_copyOptions;
     bool m_runIsSplit = true;
     bool m_closing = false;
     QString m_joinResult;

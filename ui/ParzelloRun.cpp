@@ -18,7 +18,7 @@ void ParzelloMain::BitBtnGOClick()
 {
     if (isRunning() || !measureChangedSource())
         return;
-    const SplitRequest request{EditFNT->text(), m_split.MaxPartSize, {}};
+    const SplitRequest request{EditFNT->text(), m_split.MaxPartSize, m_copyOptions};
     beginRun(true);
     m_worker->start([request](RunControl& control) { return splitFile(request, control); });
 }
@@ -33,7 +33,7 @@ void ParzelloMain::BitBtnGOKClick()
                    DialogPort::Icon::Warning, DialogPort::Buttons::YesNo)
                != DialogPort::Answer::Yes)
         return;
-    const JoinRequest request{m_joinResult, m_join.PartCount, m_join.TotalSize, {}};
+    const JoinRequest request{m_joinResult, m_join.PartCount, m_join.TotalSize, m_copyOptions};
     beginRun(false);
     m_worker->start([request](RunControl& control) { return joinParts(request, control); });
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+struct Timed {
+    double seconds = 0;
+    int exitCode = -1;
+};
+
+// Runs a program (stdout to outFile when given) and measures its wall time.
+Timed runTimed(const QStringList& argv, const QString& outFile = {});
