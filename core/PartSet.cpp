@@ -24,6 +24,12 @@ bool isSetMember(const QString& entryName, const QString& baseFileName)
     return entryName.size() == prefix.size() + 4 && entryName.startsWith(prefix, nameCase);
 }
 
+bool looksLikePartName(const QString& fileName)
+{
+    return fileName.size() > PartSuffixLength
+           && fileName.mid(fileName.size() - PartSuffixLength, 3).compare(QStringLiteral(".dd"), nameCase) == 0;
+}
+
 QList<SetEntry> findSetEntries(const QString& baseName)
 {
     const QFileInfo base(baseName);

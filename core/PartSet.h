@@ -15,6 +15,9 @@ inline constexpr int PartSuffixLength = 7;
 // Characters such as '*', '?' and '[' in a name stand only for themselves.
 bool isSetMember(const QString& entryName, const QString& baseFileName);
 
+// True for any name ending in ".dd" and four characters, as parts do.
+bool looksLikePartName(const QString& fileName);
+
 struct SetEntry {
     QString path; // folder of the base joined with the entry's name
     qint64 size;  // 0 for a directory

@@ -3,6 +3,9 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -288,6 +291,84 @@ private slots:
         QCOMPARE(button->x(), x + 100);
         QCOMPARE(join->width(), joinWidth);
         QCOMPARE(control<QWidget>(*win.w, "ProgressBar1")->geometry().bottom(), win.w->height() - 7);
+    }
+
+    // A drop is offered to the page that is showing; it acts like the dialog.
+    void drops_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("files"); // relative to a folder with a.bin, its part and a folder
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("source on the split page") << 0 << QStringList{"a.bin"} << true;
+        QTest::newRow("part on the split page") << 0 << QStringList{"a.bin.dd0001"} << true;
+        QTest::newRow("two files") << 0 << QStringList{"a.bin", "a.bin.dd0001"} << false;
+        QTest::newRow("a folder") << 0 << QStringList{"folder"} << false;
+        QTest::newRow("a web address") << 0 << QStringList{"https://example.org/a.bin"} << false;
+        QTest::newRow("part on the join page") << 1 << QStringList{"a.bin.dd0001"} << true;
+        QTest::newRow("other file on the join page") << 1 << QStringList{"a.bin"} << false;
+    }
+    void drops()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, files);
+        QFETCH(bool, accepted);
+        Window win("en_US");
+        win.w->show();
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), 2000);
+        writeRandomFile(dir.filePath("a.bin.dd0001"), 1500);
+        QDir(dir.path()).mkdir("folder");
+        control<QTabWidget>(*win.w, "PageControl1")->setCurrentIndex(page);
+        QList<QUrl> urls;
+        for (const QString& f : files)
+            urls << (f.startsWith("https:") ? QUrl(f) : QUrl::fromLocalFile(dir.filePath(f)));
+        QMimeData mime;
+        mime.setUrls(urls);
+
+        const QPointF at(100, 100);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(win.w.get(), &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(win.w.get(), &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+
+        if (!accepted) {
+            QCOMPARE(win.text("EditFNT"), QString());
+            QCOMPARE(win.text("EditFNK"), QString());
+        } else if (page == 0) {
+            QCOMPARE(win.text("EditFNT"), dir.filePath(files.first()));
+            QVERIFY(win.text("LabelFS").endsWith(" Bytes"));
+            QVERIFY(win.startEnabled());
+        } else {
+            QCOMPARE(win.text("EditFNK"), dir.filePath("a.bin"));
+            QCOMPARE(win.text("LabelPRTK"), "1 Files.1,500Bytes");
+        }
+        QVERIFY(win.dialogs->messages.isEmpty());
+    }
+
+    // Switching pages with an empty source field raises no notice.
+    void pageSwitchDoesNotCheckTheSourceField()
+    {
+        Window win("en_US");
+        win.w->show();
+        win.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+        QTRY_VERIFY(control<QLineEdit>(*win.w, "EditFNT")->hasFocus());
+        control<QTabWidget>(*win.w, "PageControl1")->setCurrentIndex(1);
+        QTRY_VERIFY(control<QLineEdit>(*win.w, "EditFNK")->hasFocus());
+        QVERIFY(win.dialogs->messages.isEmpty());
+    }
+
+    // Qt's own dialogs follow the active language.
+    void qtDialogsFollowTheLanguage()
+    {
+        Window win("de_DE");
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
+        win.w->ToolButtonENClick();
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+        win.w->ToolButtonDClick();
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
     }
 
     void infoWindowInActiveLanguage_data()

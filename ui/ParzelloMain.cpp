@@ -31,6 +31,8 @@ ParzelloMain::ParzelloMain(QWidget* parent)
     connect(&m_dispatcher, &LanguageDispatcher::languageChanged, this, &ParzelloMain::applyLanguage);
     m_dispatcher.setActiveLanguage(startupLanguage(QLocale()));
     installQtTranslation(m_dispatcher.activeLanguage());
+    setAcceptDrops(true);
+    EditFNT->setFocus();
 }
 
 ParzelloMain::~ParzelloMain()
@@ -108,10 +110,12 @@ std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)
     return chosen;
 }
 
+// The page's file field takes the cursor, so typing goes where the user looks.
 void ParzelloMain::PageControl1Change(int index)
 {
     ToolButtonGOS->setVisible(index == 0);
     ToolButtonGOK->setVisible(index == 1);
+    (index == 0 ? EditFNT : EditFNK)->setFocus();
 }
 
 void ParzelloMain::ToolButtonENDClick()

@@ -9,6 +9,9 @@
 #include <memory>
 
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -69,6 +72,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -84,6 +90,7 @@ private:
     void updateSplitStart();
     bool measureChangedSource();
     void surveyChosenPart(const QString& firstPart);
+    std::optional<QString> dropFor(const QDropEvent* event) const;
 
     void beginRun(bool split);
     void endRun(const RunResult& result);

@@ -23,10 +23,11 @@ void ParzelloMain::ButtonFNTClick()
 }
 
 // Leaving the source field for another control of this window checks it;
-// a message box or another program taking the focus does not.
+// a message box or another program taking the focus does not, nor does
+// switching to the join page (the field is hidden then).
 bool ParzelloMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditFNT && event->type() == QEvent::FocusOut && !isRunning()) {
+    if (watched == EditFNT && event->type() == QEvent::FocusOut && !isRunning() && EditFNT->isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             EditFNTExit();

@@ -8,7 +8,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Parzello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Parzello"));
     QApplication::setApplicationVersion(QStringLiteral(PARZELLO_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("parzello"));
+    QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
     ParzelloMain window;
     window.show();
     return app.exec();

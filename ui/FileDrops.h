@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QMimeData;
+
+// The file a drop offers to a page: exactly one local file (not a folder);
+// the join page takes only a part's name (".dd" and four characters).
+std::optional<QString> acceptedDrop(const QMimeData* mime, bool joinPage);
