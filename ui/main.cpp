@@ -6,7 +6,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parzello"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Parzello"));
     QApplication::setApplicationVersion(QStringLiteral(PARZELLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
     ParzelloMain window;

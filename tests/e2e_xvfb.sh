@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Drives the real program in a real X server with keyboard input only, as a
+# user would: split a file, join it again, and a join with a missing part.
+# Usage: e2e_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
+set -euo pipefail
+BIN="$1"
+SHOTS="$2"
+source "$(dirname "$0")/xvfb-lib.sh"
+
+fail() {
+  echo "FAILED ($LANG_NOW): $*"
+  mkdir -p "$SHOTS"
+  import -window root "$SHOTS/e2e-failure-${LANG_NOW%%.*}.png" 2>/dev/null && echo "screenshot: $SHOTS/e2e-failure-${LANG_NOW%%.*}.png"
+  exit 1
+}
+
+# Waits for a visible window of the program with exactly this title and
+# gives it the keyboard (there is no window manager to do that).
+focus_window() {
+  local title="$1" id=""
+  wait_for 'id=$(window_titled "$title"); [ -n "$id" ]' 30 || fail "no window titled '$title'"
+  xdotool windowfocus --sync "$id"
+  sleep 0.2
+}
+
+window_titled() { xdotool search --all --onlyvisible --pid "$APP" --name "^$1\$" 2>/dev/null | head -n1; }
+
+# Answers a message box with Return; a box that is still settling can lose
+# the key, so it is pressed again until the box is gone.
+answer() {
+  local title="$1" attempt
+  for attempt in 1 2 3 4 5; do
+    focus_window "$title"
+    xdotool key Return
+    wait_for '[ -z "$(window_titled "$title")" ]' 2 && return 0
+  done
+  fail "the window '$title' did not close"
+}
+
+# A notice with an empty caption: the one visible window that is not the main one.
+confirm_notice() {
+  wait_for '[ "$(visible_windows)" -ge 2 ]' 60 || fail "no notice appeared"
+  local id
+  local attempt id
+  for attempt in 1 2 3 4 5; do
+    for id in $(xdotool search --onlyvisible --pid "$APP"); do
+      [ "$(xdotool getwindowname "$id")" = "Parzello V2.0" ] || { xdotool windowfocus --sync "$id"; break; }
+    done
+    sleep 0.2
+    xdotool key Return
+    wait_for '[ "$(visible_windows)" -eq 1 ]' 2 && return 0
+  done
+  fail "the notice did not close"
+}
+
+# Types the folder into Qt's file dialog (Return goes there, whatever the
+# completer offers), then the file's name. A dialog that is still settling
+# can lose keys, so an attempt that leaves it open is made once more.
+choose_in_dialog() {
+  local title="$1" path="$2" attempt
+  for attempt in 1 2 3; do
+    focus_window "$title"
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$(dirname "$path")/"
+    xdotool key Return
+    sleep 0.5
+    xdotool type --delay 10 "$(basename "$path")"
+    xdotool key Return
+    wait_for '[ "$(visible_windows)" -eq 1 ]' 3 && return 0
+  done
+  fail "the file dialog did not close"
+}
+
+run_locale() {
+  LANG_NOW="$1"
+  # Titles are regular expressions; xdotool matches bytes, so "ä" is ".*".
+  local dialog="$2" exists="$3" created="$4" missing="$5"
+  local dir="$WORK/${LANG_NOW%%.*}"
+  mkdir -p "$dir"
+  head -c 2500000 /dev/urandom >"$dir/a.bin"
+  cp "$dir/a.bin" "$dir/original"
+
+  LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
+  APP=$!
+  focus_window "Parzello V2.0"
+
+  # Split page: the source field has the cursor; Tab runs the analysis.
+  xdotool type --delay 10 "$dir/a.bin"
+  xdotool key Tab Tab ctrl+a
+  xdotool type 1
+  xdotool key alt+s
+  confirm_notice
+  split -b 1048576 -a 4 --numeric-suffixes=1 "$dir/original" "$dir/gnu.dd"
+  for n in 0001 0002 0003; do
+    cmp -s "$dir/a.bin.dd$n" "$dir/gnu.dd$n" || fail "part $n differs from split's"
+  done
+  [ ! -e "$dir/a.bin.dd0004" ] || fail "a fourth part was written"
+
+  # Join page: choose the first part in the dialog, Start, allow the overwrite.
+  focus_window "Parzello V2.0"
+  xdotool key ctrl+Tab Tab space
+  choose_in_dialog "$dialog" "$dir/a.bin.dd0001"
+  focus_window "Parzello V2.0"
+  xdotool key alt+s
+  answer "$exists"
+  answer "$created"
+  cmp -s "$dir/a.bin" "$dir/original" || fail "the joined file differs from the source"
+
+  # A part removed after the survey: the message names it, no result is left.
+  rm "$dir/a.bin" "$dir/a.bin.dd0002"
+  focus_window "Parzello V2.0"
+  xdotool key alt+s
+  answer "$missing"
+  [ ! -e "$dir/a.bin" ] || fail "a result was left after the failed join"
+  [ -z "$(find "$dir" -name '.a.bin.*')" ] || fail "a temporary file was left"
+
+  focus_window "Parzello V2.0"
+  xdotool key alt+c
+  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
+  wait "$APP" || fail "the program exited with an error"
+  APP=
+  echo "split, join and a missing part work through the real window ($LANG_NOW)"
+}
+
+run_locale de_DE.UTF-8 "Datei ausw.*hlen" "Zieldatei existert bereits" "angelegt" "Fehler 2"
+run_locale en_US.UTF-8 "Sect file" "Source file already exists" "created" "Error2"
