@@ -6,7 +6,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream)
 
 as_root() {

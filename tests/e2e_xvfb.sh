@@ -14,64 +14,6 @@ fail() {
   exit 1
 }
 
-# Waits for a visible window of the program with exactly this title and
-# gives it the keyboard (there is no window manager to do that).
-focus_window() {
-  local title="$1" id=""
-  wait_for 'id=$(window_titled "$title"); [ -n "$id" ]' 30 || fail "no window titled '$title'"
-  xdotool windowfocus --sync "$id"
-  sleep 0.2
-}
-
-window_titled() { xdotool search --all --onlyvisible --pid "$APP" --name "^$1\$" 2>/dev/null | head -n1; }
-
-# Answers a message box with Return; a box that is still settling can lose
-# the key, so it is pressed again until the box is gone.
-answer() {
-  local title="$1" attempt
-  for attempt in 1 2 3 4 5; do
-    focus_window "$title"
-    xdotool key Return
-    wait_for '[ -z "$(window_titled "$title")" ]' 2 && return 0
-  done
-  fail "the window '$title' did not close"
-}
-
-# A notice with an empty caption: the one visible window that is not the main one.
-confirm_notice() {
-  wait_for '[ "$(visible_windows)" -ge 2 ]' 60 || fail "no notice appeared"
-  local id
-  local attempt id
-  for attempt in 1 2 3 4 5; do
-    for id in $(xdotool search --onlyvisible --pid "$APP"); do
-      [ "$(xdotool getwindowname "$id")" = "Parzello V2.0" ] || { xdotool windowfocus --sync "$id"; break; }
-    done
-    sleep 0.2
-    xdotool key Return
-    wait_for '[ "$(visible_windows)" -eq 1 ]' 2 && return 0
-  done
-  fail "the notice did not close"
-}
-
-# Types the folder into Qt's file dialog (Return goes there, whatever the
-# completer offers), then the file's name. A dialog that is still settling
-# can lose keys, so an attempt that leaves it open is made once more.
-choose_in_dialog() {
-  local title="$1" path="$2" attempt
-  for attempt in 1 2 3; do
-    focus_window "$title"
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$(dirname "$path")/"
-    xdotool key Return
-    sleep 0.5
-    xdotool type --delay 10 "$(basename "$path")"
-    xdotool key Return
-    wait_for '[ "$(visible_windows)" -eq 1 ]' 3 && return 0
-  done
-  fail "the file dialog did not close"
-}
-
 run_locale() {
   LANG_NOW="$1"
   # Titles are regular expressions; xdotool matches bytes, so "ä" is ".*".

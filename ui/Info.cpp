@@ -38,6 +38,9 @@ TFormInfo::TFormInfo(LanguageDispatcher& dispatcher, QWidget* parent) : QDialog(
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(ClientSize);
     move(268, 123);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
 
     auto* anchors = new Anchors(this, ClientSize);
     const auto acrossTop = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
@@ -52,7 +55,7 @@ TFormInfo::TFormInfo(LanguageDispatcher& dispatcher, QWidget* parent) : QDialog(
     mark->setObjectName(QStringLiteral("Label1"));
     anchors->place(mark, {510, 0, 12, 16});
     anchors->place(memo(this, "Memo2", 13), {0, 176, 521, 249}, acrossTop);
-    anchors->place(memo(this, "Memo3", font().pixelSize() > 0 ? font().pixelSize() : 13), {0, 431, 521, 118}, acrossTop);
+    anchors->place(memo(this, "Memo3", 13), {0, 431, 521, 118}, acrossTop);
     setTabOrder(memo1, findChild<QWidget*>(QStringLiteral("Memo2")));
     setTabOrder(findChild<QWidget*>(QStringLiteral("Memo2")), findChild<QWidget*>(QStringLiteral("Memo3")));
 

@@ -107,6 +107,7 @@ void ParzelloMain::buildControls()
     LabelPRTT = label(TabSheet1, "LabelPRTT", *split, {328, 98, 138, 44});
     LabelPRTT->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelPRTT->setWordWrap(true);
+    LabelPRTT->setContentsMargins(0, 4, 0, 0); // first line level with the size label
     setTabOrder(EditFNT, ButtonFNT);
     setTabOrder(ButtonFNT, EditMAX);
     setTabOrder(EditMAX, ComboBoxBYTE);
