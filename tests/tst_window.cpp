@@ -1,4 +1,4 @@
-#include "FakeDialogs.h"
+#include "WindowFixture.h"
 #include "ParzelloMain.h"
 #include "TestFiles.h"
 
@@ -17,50 +17,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-struct Window {
-    explicit Window(const char* locale = "de_DE")
-    {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        w = std::make_unique<ParzelloMain>();
-        dialogs = fakeDialogsFor(*w);
-    }
-    std::unique_ptr<ParzelloMain> w;
-    FakeDialogs* dialogs;
-
-    QString text(const char* name) const
-    {
-        if (auto* edit = control<QLineEdit>(*w, name))
-            return edit->text();
-        if (auto* label = control<QLabel>(*w, name))
-            return label->text();
-        return control<QAbstractButton>(*w, name)->text();
-    }
-    QString tab(int index) const { return control<QTabWidget>(*w, "PageControl1")->tabText(index); }
-    QStringList units() const
-    {
-        auto* combo = control<QComboBox>(*w, "ComboBoxBYTE");
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
-    // Chooses a source through the "..." dialog.
-    void choose(const QString& path)
-    {
-        dialogs->chosenFiles.enqueue(path);
-        control<QPushButton>(*w, "ButtonFNT")->click();
-    }
-    void setSize(const QString& number, int unit)
-    {
-        control<QComboBox>(*w, "ComboBoxBYTE")->setCurrentIndex(unit);
-        w->ComboBoxBYTEChange();
-        control<QLineEdit>(*w, "EditMAX")->setText(number);
-    }
-    bool startEnabled() const { return control<QToolButton>(*w, "ToolButtonGOS")->isEnabled(); }
-};
-}
 
 class TestWindow : public QObject {
     Q_OBJECT

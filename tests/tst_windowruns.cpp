@@ -1,4 +1,4 @@
-#include "FakeDialogs.h"
+#include "WindowFixture.h"
 #include "PartSet.h"
 #include "TestFiles.h"
 
@@ -15,39 +15,6 @@
 #include <QToolButton>
 
 namespace {
-struct Window {
-    explicit Window(const char* locale = "de_DE")
-    {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        w = std::make_unique<ParzelloMain>();
-        dialogs = fakeDialogsFor(*w);
-        w->show();
-    }
-    std::unique_ptr<ParzelloMain> w;
-    FakeDialogs* dialogs;
-
-    void prepareSplit(const QString& source, const QString& number, int unit)
-    {
-        dialogs->chosenFiles.enqueue(source);
-        control<QPushButton>(*w, "ButtonFNT")->click();
-        control<QComboBox>(*w, "ComboBoxBYTE")->setCurrentIndex(unit);
-        w->ComboBoxBYTEChange();
-        control<QLineEdit>(*w, "EditMAX")->setText(number);
-    }
-    void surveyFirstPart(const QString& firstPart)
-    {
-        control<QTabWidget>(*w, "PageControl1")->setCurrentIndex(1);
-        dialogs->chosenFiles.enqueue(firstPart);
-        control<QPushButton>(*w, "ButtonFNK")->click();
-    }
-    // Clicks Start and waits until the run has ended and its last message is shown.
-    bool run(const char* start, int messages)
-    {
-        control<QToolButton>(*w, start)->click();
-        return QTest::qWaitFor([&] { return !w->isRunning() && dialogs->messages.size() >= messages; }, 60000);
-    }
-    const FakeDialogs::Shown& last() const { return dialogs->messages.constLast(); }
-};
 
 // Long enough to be stopped: a 7-byte buffer makes a 4 MB run take a while.
 QString slowSource(const QTemporaryDir& dir, ParzelloMain& w)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "FakeDialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+// The real main window, shown, in a chosen locale, its dialogs answered by a fake.
+struct Window {
+    explicit Window(const char* locale = "de_DE")
+    {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        w = std::make_unique<ParzelloMain>();
+        dialogs = fakeDialogsFor(*w);
+        w->show();
+    }
+    std::unique_ptr<ParzelloMain> w;
+    FakeDialogs* dialogs;
+
+    QString text(const char* name) const
+    {
+        if (auto* edit = control<QLineEdit>(*w, name))
+            return edit->text();
+        if (auto* label = control<QLabel>(*w, name))
+            return label->text();
+        return control<QAbstractButton>(*w, name)->text();
+    }
+    QString tab(int index) const { return control<QTabWidget>(*w, "PageControl1")->tabText(index); }
+    QStringList units() const
+    {
+        auto* combo = control<QComboBox>(*w, "ComboBoxBYTE");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    bool startEnabled() const { return control<QToolButton>(*w, "ToolButtonGOS")->isEnabled(); }
+
+    // Chooses a source through the "..." dialog.
+    void choose(const QString& path)
+    {
+        dialogs->chosenFiles.enqueue(path);
+        control<QPushButton>(*w, "ButtonFNT")->click();
+    }
+    // Picks a unit and types a number, as the user would.
+    void setSize(const QString& number, int unit)
+    {
+        control<QComboBox>(*w, "ComboBoxBYTE")->setCurrentIndex(unit);
+        w->ComboBoxBYTEChange();
+        control<QLineEdit>(*w, "EditMAX")->setText(number);
+    }
+    void prepareSplit(const QString& source, const QString& number, int unit)
+    {
+        choose(source);
+        setSize(number, unit);
+    }
+    void surveyFirstPart(const QString& firstPart)
+    {
+        control<QTabWidget>(*w, "PageControl1")->setCurrentIndex(1);
+        dialogs->chosenFiles.enqueue(firstPart);
+        control<QPushButton>(*w, "ButtonFNK")->click();
+    }
+    // Clicks Start and waits until the run has ended and its last message is shown.
+    bool run(const char* start, int messages)
+    {
+        control<QToolButton>(*w, start)->click();
+        return QTest::qWaitFor([&] { return !w->isRunning() && dialogs->messages.size() >= messages; }, 60000);
+    }
+    const FakeDialogs::Shown& last() const { return dialogs->messages.constLast(); }
+};
