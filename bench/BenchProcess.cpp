@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -24,6 +25,8 @@ Timed runTimed(const QStringList& argv, const QString& outFile)
     if (!outFile.isEmpty())
         posix_spawn_file_actions_addopen(&actions, 1, QFile::encodeName(outFile).constData(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Every program starts with no dirty pages of an earlier one to write back.
+    ::sync();
     Timed t;
     QElapsedTimer clock;
     clock.start();

@@ -83,10 +83,15 @@ QString option(const QStringList& args, const QString& name, const QString& fall
 
 int main(int argc, char* argv[])
 {
+    // An engine run is timed from process start: it needs no application object.
+    if (argc > 1 && (qstrcmp(argv[1], "split") == 0 || qstrcmp(argv[1], "join") == 0)) {
+        QStringList engineArgs;
+        for (int i = 0; i < argc; ++i)
+            engineArgs << QFile::decodeName(argv[i]);
+        return engine(engineArgs);
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() > 1 && (args[1] == "split" || args[1] == "join"))
-        return engine(args);
 
     const bool sparse = args.contains("--sparse");
     const qint64 size = option(args, "--size", sparse ? "4294967296" : "1073741824").toLongLong();
@@ -117,21 +122,40 @@ int main(int argc, char* argv[])
     };
     const QString joined = scratch.filePath("joined.bin");
     bool roundTrip = true;
+    // The programs take turns at going first, so none is always the one that
+    // meets the file system just after a large delete or a large write.
     for (int round = 1; round <= rounds; ++round) {
-        recordEngine("parzello split", {self, "split", source, QString::number(part)});
-        record("split -b", runTimed({"split", "-b", QString::number(part), "-a", "4", "--numeric-suffixes=1", source,
-                                     scratch.filePath("gnu.dd")}));
-        removeSet(scratch.filePath("gnu"));
-        record("cp", runTimed({"cp", source, scratch.filePath("copy.bin")}));
-        QFile::remove(scratch.filePath("copy.bin"));
+        const bool oursFirst = round % 2 == 1;
+        const auto splitOurs = [&] { recordEngine("parzello split", {self, "split", source, QString::number(part)}); };
+        const auto splitTheirs = [&] {
+            record("split -b", runTimed({"split", "-b", QString::number(part), "-a", "4", "--numeric-suffixes=1",
+                                         source, scratch.filePath("gnu.dd")}));
+            removeSet(scratch.filePath("gnu"));
+            record("cp", runTimed({"cp", source, scratch.filePath("copy.bin")}));
+            QFile::remove(scratch.filePath("copy.bin"));
+        };
+        if (oursFirst) {
+            splitOurs();
+            splitTheirs();
+        } else {
+            splitTheirs();
+            splitOurs();
+        }
 
         QFile::rename(source, scratch.filePath("kept.bin"));
         QStringList catArgs = {"cat"};
         for (const SetEntry& e : findSetEntries(source))
             catArgs << e.path;
         std::sort(catArgs.begin() + 1, catArgs.end());
-        recordEngine("parzello join", {self, "join", source});
-        record("cat", runTimed(catArgs, joined));
+        const auto joinOurs = [&] { recordEngine("parzello join", {self, "join", source}); };
+        const auto joinTheirs = [&] { record("cat", runTimed(catArgs, joined)); };
+        if (oursFirst) {
+            joinOurs();
+            joinTheirs();
+        } else {
+            joinTheirs();
+            joinOurs();
+        }
         roundTrip = roundTrip && runTimed({"cmp", "-s", source, scratch.filePath("kept.bin")}).exitCode == 0
                     && runTimed({"cmp", "-s", joined, scratch.filePath("kept.bin")}).exitCode == 0;
         QFile::remove(source);

@@ -66,11 +66,17 @@ KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remai
         }
         return step;
     };
-    bool holesKnown = true;
+    // Holes are looked for only in files that have fewer blocks than bytes,
+    // and once per stretch of data: on some file systems (tmpfs) finding the
+    // next hole walks every page up to it.
+    struct stat inStat;
+    bool holesKnown = ::fstat(in.fd(), &inStat) == 0 && qint64(inStat.st_blocks) * 512 < qint64(inStat.st_size);
+    Extent extent{-1, -1};
     while (remaining > 0) {
         qint64 chunk = qMin(remaining, KernelChunk);
-        Extent extent{};
-        if (holesKnown && (holesKnown = nextExtent(in.fd(), inOffset, extent))) {
+        if (holesKnown && inOffset >= extent.holeStart)
+            holesKnown = nextExtent(in.fd(), inOffset, extent);
+        if (holesKnown) {
             if (extent.dataStart > inOffset) {
                 struct stat st;
                 if (::fstat(in.fd(), &st) != 0 || inOffset >= st.st_size)
