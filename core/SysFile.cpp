@@ -9,6 +9,7 @@
 #ifdef Q_OS_WIN
 #include <direct.h>
 #include <io.h>
+#include <string>
 #include <windows.h>
 #define PZ_OPEN ::_wopen
 #define PZ_CLOSE ::_close
@@ -31,14 +32,14 @@ using pz_stat_t = struct stat;
 
 namespace {
 #ifdef Q_OS_WIN
-const wchar_t* nativePath(const QString& path) { return reinterpret_cast<const wchar_t*>(path.utf16()); }
-int statPath(const QString& path, pz_stat_t* st, bool) { return ::_wstat64(nativePath(path), st); }
+std::wstring nativePath(const QString& path) { return path.toStdWString(); }
+int statPath(const QString& path, pz_stat_t* st, bool) { return ::_wstat64(nativePath(path).data(), st); }
 int statFd(int fd, pz_stat_t* st) { return ::_fstat64(fd, st); }
 #else
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 int statPath(const QString& path, pz_stat_t* st, bool follow)
 {
-    return follow ? ::stat(nativePath(path).constData(), st) : ::lstat(nativePath(path).constData(), st);
+    return follow ? ::stat(nativePath(path).data(), st) : ::lstat(nativePath(path).data(), st);
 }
 int statFd(int fd, pz_stat_t* st) { return ::fstat(fd, st); }
 #endif
@@ -55,7 +56,7 @@ SysFile::~SysFile()
 
 bool SysFile::openRead(const QString& path)
 {
-    m_fd = PZ_OPEN(nativePath(path).constData(), O_RDONLY | O_BINARY | O_CLOEXEC);
+    m_fd = PZ_OPEN(nativePath(path).data(), O_RDONLY | O_BINARY | O_CLOEXEC);
     if (m_fd < 0) {
         m_error = errno;
         return false;
@@ -72,7 +73,7 @@ bool SysFile::openRead(const QString& path)
 
 bool SysFile::createNew(const QString& path)
 {
-    m_fd = PZ_OPEN(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+    m_fd = PZ_OPEN(nativePath(path).data(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         m_error = errno;
         return false;
@@ -172,9 +173,9 @@ FileIdentity identityOf(const SysFile& file)
 int removeEntry(const QString& path, bool isDirectory)
 {
 #ifdef Q_OS_WIN
-    const int rc = isDirectory ? ::_wrmdir(nativePath(path)) : ::_wremove(nativePath(path));
+    const int rc = isDirectory ? ::_wrmdir(nativePath(path).data()) : ::_wremove(nativePath(path).data());
 #else
-    const int rc = isDirectory ? ::rmdir(nativePath(path).constData()) : ::unlink(nativePath(path).constData());
+    const int rc = isDirectory ? ::rmdir(nativePath(path).data()) : ::unlink(nativePath(path).data());
 #endif
     return rc == 0 ? 0 : errno;
 }
@@ -182,10 +183,10 @@ int removeEntry(const QString& path, bool isDirectory)
 int replaceFile(const QString& from, const QString& to)
 {
 #ifdef Q_OS_WIN
-    if (MoveFileExW(nativePath(from), nativePath(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(nativePath(from).data(), nativePath(to).data(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
 #else
-    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0 ? 0 : errno;
+    return ::rename(nativePath(from).data(), nativePath(to).data()) == 0 ? 0 : errno;
 #endif
 }

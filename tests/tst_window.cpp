@@ -345,18 +345,26 @@ private slots:
         if (english)
             win.w->ToolButtonENClick();
         QString seenTitle, seenMemo, seenMark;
+        bool widened = false;
         QTimer::singleShot(0, [&] {
             QTRY_VERIFY(QApplication::activeModalWidget());
             QWidget* info = QApplication::activeModalWidget();
             seenTitle = info->windowTitle();
             seenMemo = info->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
             seenMark = info->findChild<QLabel*>("Label1")->text();
+            // The lower text areas widen with the window; the top one stays.
+            auto* memo1 = info->findChild<QWidget*>("Memo1");
+            auto* memo3 = info->findChild<QWidget*>("Memo3");
+            const int width1 = memo1->width(), width3 = memo3->width();
+            info->resize(info->width() + 80, info->height());
+            widened = memo3->width() == width3 + 80 && memo1->width() == width1;
             info->close();
         });
         control<QToolButton>(*win.w, "ToolButton1")->click();
         QCOMPARE(seenTitle, title);
         QCOMPARE(seenMemo.split('\n').first(), firstLine);
         QCOMPARE(seenMark, "®");
+        QVERIFY(widened);
     }
 };
 

@@ -61,6 +61,7 @@ void ParzelloMain::buildControls()
                    | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/parzello.svg")));
     resize(ClientSize);
+    setMinimumSize(ClientSize); // smaller would clip the controls
     move(192, 107);
     auto* window = new Anchors(this, ClientSize);
 
