@@ -223,6 +223,7 @@ private slots:
         QCOMPARE(surveySet(source).count, parts);
         QVERIFY(parts < 20);
         QCOMPARE(win.dialogs->messages.size(), 0);
+        QVERIFY(!QApplication::overrideCursor());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "QtTranslations.h"
 #include "RunWorker.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -142,7 +143,10 @@ void ParzelloMain::ToolButton1Click()
 // Closing the window stops a run and waits for its thread; no notice then.
 void ParzelloMain::closeEvent(QCloseEvent* event)
 {
+    const bool wasRunning = isRunning();
     m_closing = true;
     m_worker->stopAndWait();
+    if (wasRunning)
+        QApplication::restoreOverrideCursor();
     event->accept();
 }
