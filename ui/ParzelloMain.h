@@ -92,6 +92,7 @@ private:
     void surveyChosenPart(const QString& firstPart);
     std::optional<QString> dropFor(const QDropEvent* event) const;
 
+    QList<QWidget*> lockedDuringRun() const;
     void beginRun(bool split);
     void endRun(const RunResult& result);
     void reportSplit(const RunResult& result);

@@ -43,15 +43,20 @@ void ParzelloMain::ToolButtonSTOPClick()
     m_worker->requestStop();
 }
 
+// The fields and "..." buttons: a run reads its names and sizes at its start.
+QList<QWidget*> ParzelloMain::lockedDuringRun() const
+{
+    return {EditFNT, EditMAX, ComboBoxBYTE, ButtonFNT, EditFNK, ButtonFNK};
+}
+
 // While a run is in progress only the language, Info, Stop and Close react.
 void ParzelloMain::beginRun(bool split)
 {
     m_runIsSplit = split;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QWidget* control : {static_cast<QWidget*>(ToolButtonGOS), static_cast<QWidget*>(ToolButtonGOK),
-                             static_cast<QWidget*>(EditFNT), static_cast<QWidget*>(EditMAX),
-                             static_cast<QWidget*>(ComboBoxBYTE), static_cast<QWidget*>(ButtonFNT),
-                             static_cast<QWidget*>(EditFNK), static_cast<QWidget*>(ButtonFNK)})
+    ToolButtonGOS->setEnabled(false);
+    ToolButtonGOK->setEnabled(false);
+    for (QWidget* control : lockedDuringRun())
         control->setEnabled(false);
     ToolButtonSTOP->show();
     ProgressBar1->setValue(0);
@@ -62,9 +67,7 @@ void ParzelloMain::endRun(const RunResult& result)
     if (m_closing)
         return;
     QApplication::restoreOverrideCursor();
-    for (QWidget* control : {static_cast<QWidget*>(EditFNT), static_cast<QWidget*>(EditMAX),
-                             static_cast<QWidget*>(ComboBoxBYTE), static_cast<QWidget*>(ButtonFNT),
-                             static_cast<QWidget*>(EditFNK), static_cast<QWidget*>(ButtonFNK)})
+    for (QWidget* control : lockedDuringRun())
         control->setEnabled(true);
     ToolButtonSTOP->hide();
     updateSplitStart();
