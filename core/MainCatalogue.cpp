@@ -69,6 +69,14 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_37", "angelegt", "created"},
         {S::Strings, "IDS_38", " – höchstens 9999 Teile", " – at most 9999 parts"},
         {S::Strings, "IDS_39", "beim Lesen der Datei '", "reading file '"},
+
+        // The command line's help.
+        {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
+         "Cuts a file into numbered parts and puts such parts back together."},
+        {S::Strings, "IDS_71", "zu teilende Datei, oder ein Teil (NAME.dd0001 …) eines zu klebenden Satzes",
+         "file to cut, or a part (NAME.dd0001 …) of a set to paste"},
+        {S::Strings, "IDS_72", "höchstens eine Datei angeben", "give at most one file"},
+        {S::Strings, "IDS_73", "Datei", "file"},
     });
     return catalogue;
 }
