@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing from Debian's packages and builds Parzello in
-# Release. Sourced by run.sh and test.sh; run as root or through sudo.
+# Release. Sourced by run.sh and test.sh. Run it as yourself: only the
+# package install runs as root (through sudo when you are not root), so the
+# build folder stays yours.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream)
+# To build and run (qt6-wayland: native in a Wayland session).
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n qt6-wayland
+                fonts-dejavu-core fonts-liberation2)
+# To test: a real X server and its tools, the desktop files' validators and
+# databases, a headless Wayland compositor, the Debian package's tools.
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
+               shared-mime-info xdg-utils libglib2.0-bin libxml2-utils sway
+               dpkg-dev lintian file)
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "Installing packages needs root, and sudo is not installed: run as root:" >&2
+    echo "  apt-get install $*" >&2
+    exit 1
+  fi
 }
 
 install_missing() {
@@ -26,6 +42,11 @@ install_missing() {
 }
 
 build_release() {
+  if [ -e "$BUILD" ] && [ ! -w "$BUILD" ]; then
+    echo "$BUILD belongs to another user (an earlier run with sudo?); remove it first:" >&2
+    echo "  sudo rm -rf '$BUILD'" >&2
+    exit 1
+  fi
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
   cmake --build "$BUILD" -j"$(nproc)"
 }
