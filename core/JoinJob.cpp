@@ -56,11 +56,15 @@ QString joinTemporaryPrefix(const QString& result)
 
 RunResult joinTargetRefusal(const QString& result, qint64 partCount)
 {
-    const QFileInfo info(result);
-    if (info.isDir())
+    const FileStatus existing = statusOf(result, true);
+    if (existing.kind == FileKind::Directory)
         return RunResult::failed(RunResult::CreateResult, result, EISDIR);
+    // The result takes the name over; a pipe or device node (/dev/null...)
+    // is not the user's file to replace.
+    if (existing.kind == FileKind::Other)
+        return RunResult::failed(RunResult::NotRegular, result, EINVAL);
     // Writing the result over one of its own parts would destroy the input.
-    if (info.exists()) {
+    if (existing.kind == FileKind::Regular) {
         for (qint64 number = 1; number <= partCount; ++number) {
             if (sameFile(result, partFileName(result, number)))
                 return RunResult::failed(RunResult::CreateResult, result, EINVAL);

@@ -18,8 +18,9 @@ struct JoinRequest {
 // file is removed and a file that had the result's name is left untouched.
 RunResult joinParts(const JoinRequest& request, RunControl& control);
 
-// Why a join cannot write result: it is a folder (EISDIR), or one of its own
-// parts 1..partCount under another name (EINVAL). Finished when it can. The
+// Why a join cannot write result: it is a folder (EISDIR), a named pipe,
+// socket or device (NotRegular), or one of its own parts 1..partCount under
+// another name (EINVAL). Finished when it can. The
 // window asks this before the overwrite question; joinParts asks again.
 RunResult joinTargetRefusal(const QString& result, qint64 partCount);
 

@@ -229,20 +229,28 @@ private slots:
     void resultCannotBeCreated_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("failure");
         QTest::addColumn<int>("error");
-        QTest::newRow("missing folder") << "nowhere/a.bin" << ENOENT;
-        QTest::newRow("a directory") << "folder" << EISDIR;
+        QTest::newRow("missing folder") << "nowhere/a.bin" << int(RunResult::CreateResult) << ENOENT;
+        QTest::newRow("a directory") << "folder" << int(RunResult::CreateResult) << EISDIR;
+        QTest::newRow("a named pipe") << "fifo" << int(RunResult::NotRegular) << EINVAL;
+        QTest::newRow("a link to a device") << "zero" << int(RunResult::NotRegular) << EINVAL;
     }
     void resultCannotBeCreated()
     {
         QFETCH(QString, name);
+        QFETCH(int, failure);
         QFETCH(int, error);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir("folder");
+        QVERIFY(makeFifo(dir.filePath("fifo")));
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("zero")));
         RunControl control;
         const RunResult outcome = joinParts({dir.filePath(name), 1, 10, {}}, control);
-        QCOMPARE(outcome.failure, RunResult::CreateResult);
+        QCOMPARE(int(outcome.failure), failure);
         QCOMPARE(outcome.error, error);
+        QCOMPARE(QFileInfo(dir.filePath("fifo")).isFile(), false);
+        QCOMPARE(QFileInfo(dir.filePath("zero")).symLinkTarget(), "/dev/zero");
     }
 
     void temporaryNameNeverInASet()
