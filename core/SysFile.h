@@ -57,8 +57,8 @@ struct FileIdentity {
 FileIdentity identityOf(const QString& path, bool followLinks = true);
 FileIdentity identityOf(const SysFile& file);
 
-// What a name leads to. A link counts as what it points to when followed;
-// a name that cannot be looked up is Missing (error() of the call in errno).
+// What a name leads to: with followLinks, a link counts as what it points to
+// (a link to nothing is Missing); without, a link is a Link.
 enum class FileKind { Missing, Regular, Directory, Link, Other };
 struct FileStatus {
     FileKind kind = FileKind::Missing;
