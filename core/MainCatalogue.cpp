@@ -69,6 +69,7 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_37", "angelegt", "created"},
         {S::Strings, "IDS_38", " – höchstens 9999 Teile", " – at most 9999 parts"},
         {S::Strings, "IDS_39", "beim Lesen der Datei '", "reading file '"},
+        {S::Strings, "IDS_40", "keine gewöhnliche Datei: '", "not a regular file: '"},
 
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",

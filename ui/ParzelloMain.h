@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class RunWorker;
+class SysFile;
 
 // The main window: tool bar, split page, join page, progress bar.
 class ParzelloMain : public QWidget {
@@ -88,8 +89,10 @@ private:
     DialogPort::Answer message(const QString& text, const QString& caption, DialogPort::Icon icon,
                                DialogPort::Buttons buttons = DialogPort::Buttons::Ok);
     QString errorCaption(int error) const;
+    void showNotRegular(const QString& name);
     std::optional<QString> runOpenDialog(const QString& filter);
 
+    bool openSource(SysFile& source, const QString& name);
     void showSourceSize();
     void updateSplitStart();
     bool measureChangedSource();
