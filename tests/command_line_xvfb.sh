@@ -95,11 +95,16 @@ run_locale() {
   cmp -s "$dir/v.bin" "$dir/-odd name.dd0001" || fail "parzello -- '-odd name' did not cut that file"
   close_window
 
-  # A missing file: the field's notice, and the window stays usable.
+  # A missing file, and a named pipe nothing writes to: a message each, and
+  # the window stays usable.
   start_in "$dir" missing.bin
   confirm_notice
   close_window
-  echo "a file, a part, an option-like name and a missing file from the command line ($LANG_NOW)"
+  mkfifo "$dir/pipe"
+  start_in "$dir" pipe
+  confirm_notice
+  close_window
+  echo "a file, a part, an option-like name, a missing file and a pipe from the command line ($LANG_NOW)"
 }
 
 run_locale de_DE.UTF-8 "angelegt"

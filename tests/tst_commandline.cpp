@@ -99,16 +99,23 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("field"); // relative to the folder
         QTest::addColumn<qint64>("size");   // source size, or the set's total
-        QTest::addColumn<bool>("notice");
+        QTest::addColumn<QString>("message"); // how the one message begins; empty for none
         const QString odd = QStringLiteral("<b>odd\n name<i>");
-        QTest::newRow("source") << "a.bin" << false << 0 << "a.bin" << qint64(2500000) << false;
-        QTest::newRow("source, relative") << "a.bin" << true << 0 << "a.bin" << qint64(2500000) << false;
-        QTest::newRow("first part") << "v.mp4.dd0001" << false << 1 << "v.mp4" << qint64(2500) << false;
-        QTest::newRow("third part, relative") << "v.mp4.dd0003" << true << 1 << "v.mp4" << qint64(2500) << false;
-        QTest::newRow("odd source name") << odd << false << 0 << odd << qint64(7) << false;
-        QTest::newRow("odd part name") << odd + ".dd0001" << true << 1 << odd << qint64(7) << false;
-        QTest::newRow("missing source") << "nothing.bin" << true << 0 << "nothing.bin" << qint64(0) << true;
-        QTest::newRow("missing part") << "w.dd0001" << false << 1 << "" << qint64(0) << true;
+        const QString missing = QStringLiteral("File does not exists");
+        const QString notRegular = QStringLiteral("not a regular file: '");
+        QTest::newRow("source") << "a.bin" << false << 0 << "a.bin" << qint64(2500000) << "";
+        QTest::newRow("source, relative") << "a.bin" << true << 0 << "a.bin" << qint64(2500000) << "";
+        QTest::newRow("first part") << "v.mp4.dd0001" << false << 1 << "v.mp4" << qint64(2500) << "";
+        QTest::newRow("third part, relative") << "v.mp4.dd0003" << true << 1 << "v.mp4" << qint64(2500) << "";
+        QTest::newRow("odd source name") << odd << false << 0 << odd << qint64(7) << "";
+        QTest::newRow("odd part name") << odd + ".dd0001" << true << 1 << odd << qint64(7) << "";
+        QTest::newRow("missing source") << "nothing.bin" << true << 0 << "nothing.bin" << qint64(0) << missing;
+        QTest::newRow("missing part") << "w.dd0001" << false << 1 << "" << qint64(0) << missing;
+        QTest::newRow("named pipe") << "pipe" << false << 0 << "pipe" << qint64(0) << notRegular;
+        QTest::newRow("named pipe as part") << "pipe.dd0001" << true << 1 << "pipe" << qint64(0) << notRegular;
+        QTest::newRow("folder") << "folder" << true << 0 << "folder" << qint64(0) << "opening file";
+        QTest::newRow("folder named like a part") << "folder.dd0001" << false << 0 << "folder.dd0001" << qint64(0)
+                                                  << "opening file";
     }
     void openFile()
     {
@@ -117,7 +124,10 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, field);
         QFETCH(qint64, size);
-        QFETCH(bool, notice);
+        QFETCH(QString, message);
+        // A named pipe must never hold the window: a hang fails in a child.
+        if (ranInChild())
+            return;
         QTemporaryDir dir;
         writeRandomFile(dir.filePath("a.bin"), 2500000);
         writeRandomFile(dir.filePath("v.mp4.dd0001"), 1000);
@@ -125,6 +135,10 @@ private slots:
         writeRandomFile(dir.filePath("v.mp4.dd0003"), 500);
         writeRandomFile(dir.filePath("<b>odd\n name<i>"), 7);
         writeRandomFile(dir.filePath("<b>odd\n name<i>.dd0001"), 7);
+        QVERIFY(makeFifo(dir.filePath("pipe")));
+        QVERIFY(makeFifo(dir.filePath("pipe.dd0001")));
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY(QDir(dir.path()).mkdir("folder.dd0001"));
         const QString before = QDir::currentPath();
         QDir::setCurrent(relative ? dir.path() : QDir::rootPath());
 
@@ -142,8 +156,13 @@ private slots:
             QCOMPARE(win.w->joinState().TotalSize, size);
             QCOMPARE(control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled(), size > 0);
         }
-        QCOMPARE(win.dialogs->texts(), notice ? QStringList{"File does not exists"} : QStringList{});
-        if (notice)
+        if (message.isEmpty()) {
+            QCOMPARE(win.dialogs->texts(), QStringList{});
+        } else {
+            QCOMPARE(win.dialogs->messages.size(), 1);
+            QVERIFY2(win.last().message.text.startsWith(message), qPrintable(win.last().message.text));
+        }
+        if (message == QLatin1String("File does not exists"))
             QVERIFY(win.last().message.caption.isEmpty());
     }
 
