@@ -49,6 +49,7 @@ trap 'rm -f "$OUT" "$ERR"; cleanup' EXIT
 
 # Starts the program in folder $1 with the arguments after it.
 start_in() {
+  echo "parzello ${*:2}"
   (cd "$1" && LANG=$LANG_NOW LC_ALL=$LANG_NOW exec "$BIN" "${@:2}") >"$WORK/app.log" 2>&1 &
   APP=$!
   focus_window "Parzello V2.0"
