@@ -2,8 +2,9 @@
 # The real program's command line. Without any display: --version, --help
 # and wrong arguments, in German and English. In a real X server: a file
 # and a part named on the command line are split and joined with nothing but
-# Start, a missing file gets its notice, and the window's class is the one
-# the desktop entry names.
+# Start (also when started through the desktop entry, as a file manager
+# does), a missing file or a pipe gets its message, and the window's class
+# is the one the desktop entry names.
 # Usage: command_line_xvfb.sh PARZELLO_BINARY DESKTOP_ENTRY
 set -euo pipefail
 BIN="$1"
@@ -95,6 +96,26 @@ run_locale() {
   confirm_notice
   cmp -s "$dir/v.bin" "$dir/-odd name.dd0001" || fail "parzello -- '-odd name' did not cut that file"
   close_window
+
+  # As a file manager opens a part: through the desktop entry's Exec line.
+  if [ "$LANG_NOW" = en_US.UTF-8 ]; then
+    rm "$dir/set.bin"
+    echo "gio launch $(basename "$ENTRY") set.bin.dd0003"
+    (cd / && PATH="$(dirname "$BIN"):$PATH" LANG=$LANG_NOW LC_ALL=$LANG_NOW GIO_USE_VFS=local \
+       timeout 20 gio launch "$ENTRY" "$dir/set.bin.dd0003") >"$WORK/app.log" 2>&1
+    local id
+    wait_for 'id=$(xdotool search --onlyvisible --name "^Parzello V2.0\$" 2>/dev/null | head -n1); [ -n "$id" ]' 30 \
+      || fail "the desktop entry did not start Parzello"
+    APP=$(xdotool getwindowpid "$id")
+    focus_window "Parzello V2.0"
+    xdotool key alt+s
+    answer "$created"
+    cmp -s "$dir/v.bin" "$dir/set.bin" || fail "the part opened through the desktop entry was not joined"
+    focus_window "Parzello V2.0"
+    xdotool key alt+c
+    wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
+    APP=
+  fi
 
   # A missing file, and a named pipe nothing writes to: a message each, and
   # the window stays usable.
