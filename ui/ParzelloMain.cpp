@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScopedValueRollback>
+#include <QTabBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -87,6 +89,7 @@ void ParzelloMain::applyLanguage(Language language)
 DialogPort::Answer ParzelloMain::message(const QString& text, const QString& caption, DialogPort::Icon icon,
                                          DialogPort::Buttons buttons)
 {
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
     const Language language = m_dispatcher.activeLanguage();
     const auto button = [language](const char* key) {
         return mainCatalogue().text(Section::DlgsCaptions, QString::fromLatin1(key), language);
@@ -103,6 +106,7 @@ QString ParzelloMain::errorCaption(int error) const
 // last picked a file.
 std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)
 {
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
     m_openDialog->setProperty("filter", filter);
     const std::optional<QString> chosen = m_dialogs->chooseFile(
         this, {m_openDialog->property("title").toString(), filter, m_openDialog->property("initialDir").toString()});
@@ -111,12 +115,13 @@ std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)
     return chosen;
 }
 
-// The page's file field takes the cursor, so typing goes where the user looks.
+// The cursor stays on the page tabs: a field that took it would check itself
+// when left, and the user only looked at the other page.
 void ParzelloMain::PageControl1Change(int index)
 {
     ToolButtonGOS->setVisible(index == 0);
     ToolButtonGOK->setVisible(index == 1);
-    (index == 0 ? EditFNT : EditFNK)->setFocus();
+    PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void ParzelloMain::ToolButtonENDClick()

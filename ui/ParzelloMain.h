@@ -5,6 +5,7 @@
 #include "RunResult.h"
 #include "TextCatalogue.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -88,6 +89,8 @@ private:
 
     void showSourceSize();
     void updateSplitStart();
+    bool isLastAnalysed(const QString& name) const;
+    void runPendingSourceCheck();
     bool measureChangedSource();
     void surveyChosenPart(const QString& firstPart);
     std::optional<QString> dropFor(const QDropEvent* event) const;
@@ -107,6 +110,9 @@ private:
     CopyOptions m_copyOptions;
     bool m_runIsSplit = true;
     bool m_closing = false;
+    int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs
+    bool m_sourceCheckPending = false;
+    QPointer<QWidget> m_focusBeforeRun;   // gets the cursor back when the run ends  // the source field was left by a click still in progress
     QString m_joinResult;
 
     QWidget* ToolBar1 = nullptr;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 void ParzelloMain::BitBtnGOClick()
@@ -52,6 +53,10 @@ QList<QWidget*> ParzelloMain::lockedDuringRun() const
 // While a run is in progress only the language, Info, Stop and Close react.
 void ParzelloMain::beginRun(bool split)
 {
+    // Locking the field that has the cursor moves the cursor; no field
+    // handler may run for that.
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
+    m_focusBeforeRun = focusWidget();
     m_runIsSplit = split;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ToolButtonGOS->setEnabled(false);
@@ -67,11 +72,16 @@ void ParzelloMain::endRun(const RunResult& result)
     if (m_closing)
         return;
     QApplication::restoreOverrideCursor();
-    for (QWidget* control : lockedDuringRun())
-        control->setEnabled(true);
-    ToolButtonSTOP->hide();
-    updateSplitStart();
-    ToolButtonGOK->setEnabled(m_join.TotalSize > 0);
+    {
+        const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
+        for (QWidget* control : lockedDuringRun())
+            control->setEnabled(true);
+        ToolButtonSTOP->hide();
+        updateSplitStart();
+        ToolButtonGOK->setEnabled(m_join.TotalSize > 0);
+        if (m_focusBeforeRun && m_focusBeforeRun->isVisible())
+            m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
+    }
     if (m_runIsSplit)
         reportSplit(result);
     else
