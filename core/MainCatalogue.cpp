@@ -69,6 +69,25 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_37", "angelegt", "created"},
         {S::Strings, "IDS_38", " – höchstens 9999 Teile", " – at most 9999 parts"},
         {S::Strings, "IDS_39", "beim Lesen der Datei '", "reading file '"},
+
+        // What an error number in an error caption means, on a line of its own.
+        {S::Strings, "ERRNO_EPERM", "Der Vorgang ist nicht erlaubt.", "Operation not permitted."},
+        {S::Strings, "ERRNO_ENOENT", "Die Datei oder der Ordner existiert nicht.", "No such file or folder."},
+        {S::Strings, "ERRNO_EIO", "Ein-/Ausgabefehler: Der Datenträger meldet einen Fehler.",
+         "Input/output error: the drive reports a fault."},
+        {S::Strings, "ERRNO_EACCES", "Zugriff verweigert.", "Permission denied."},
+        {S::Strings, "ERRNO_EEXIST", "Die Datei existiert bereits.", "The file already exists."},
+        {S::Strings, "ERRNO_ENOTDIR", "Ein Teil des Pfades ist kein Ordner.", "A part of the path is not a folder."},
+        {S::Strings, "ERRNO_EISDIR", "Das ist ein Ordner, keine Datei.", "This is a folder, not a file."},
+        {S::Strings, "ERRNO_EINVAL", "Ungültiges Argument: Das Dateisystem lässt diesen Vorgang nicht zu.",
+         "Invalid argument: the file system does not allow this."},
+        {S::Strings, "ERRNO_EFBIG", "Die Datei ist zu groß für dieses Dateisystem.",
+         "The file is too large for this file system."},
+        {S::Strings, "ERRNO_ENOSPC", "Kein Speicherplatz mehr auf dem Gerät.", "No space left on device."},
+        {S::Strings, "ERRNO_EROFS", "Der Datenträger ist schreibgeschützt.", "The drive is read-only."},
+        {S::Strings, "ERRNO_ENAMETOOLONG", "Der Dateiname ist zu lang.", "The file name is too long."},
+        {S::Strings, "ERRNO_ELOOP", "Zu viele Ebenen symbolischer Verknüpfungen.", "Too many levels of symbolic links."},
+        {S::Strings, "ERRNO_EDQUOT", "Das Speicherkontingent ist ausgeschöpft.", "Disk quota exceeded."},
     });
     return catalogue;
 }

@@ -102,6 +102,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(win.dialogs->texts(), QStringList({"beim Öffnen der Datei"}));
         QCOMPARE(win.last().message.caption, "Fehler 2");
+        QCOMPARE(win.last().message.informative, "Die Datei oder der Ordner existiert nicht.");
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Error);
         QVERIFY(!win.w->isRunning());
     }

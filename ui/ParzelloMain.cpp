@@ -2,6 +2,7 @@
 #include "ParzelloMain.h"
 
 #include "CatalogueApplier.h"
+#include "ErrorText.h"
 #include "Info.h"
 #include "QtTranslations.h"
 #include "RunWorker.h"
@@ -86,20 +87,28 @@ void ParzelloMain::applyLanguage(Language language)
     installQtTranslation(language);
 }
 
+// Every message box of the window goes through here. An error box whose
+// caption carries an error number ("Fehler 28") says below its text what the
+// number means, so each error message explains itself.
 DialogPort::Answer ParzelloMain::message(const QString& text, const QString& caption, DialogPort::Icon icon,
-                                         DialogPort::Buttons buttons)
+                                         DialogPort::Buttons buttons, const QString& informative)
 {
     const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
     const Language language = m_dispatcher.activeLanguage();
     const auto button = [language](const char* key) {
         return mainCatalogue().text(Section::DlgsCaptions, QString::fromLatin1(key), language);
     };
-    return m_dialogs->showMessage(this, {text, caption, icon, buttons}, {button("OK"), button("Yes"), button("No")});
+    DialogPort::Message shown{text, caption, icon, buttons, informative};
+    if (icon == DialogPort::Icon::Error && informative.isEmpty()) {
+        if (const std::optional<int> error = errorNumberInCaption(caption, language))
+            shown.informative = errorMeaning(*error, language);
+    }
+    return m_dialogs->showMessage(this, shown, {button("OK"), button("Yes"), button("No")});
 }
 
 QString ParzelloMain::errorCaption(int error) const
 {
-    return GetTextOrDefault(QStringLiteral("IDS_3")) + QString::number(error);
+    return errorCaptionFor(error, m_dispatcher.activeLanguage());
 }
 
 // The shared open dialog starts in the home folder, then where the user

@@ -83,7 +83,8 @@ private:
     void applyLanguage(Language language);
 
     DialogPort::Answer message(const QString& text, const QString& caption, DialogPort::Icon icon,
-                               DialogPort::Buttons buttons = DialogPort::Buttons::Ok);
+                               DialogPort::Buttons buttons = DialogPort::Buttons::Ok,
+                               const QString& informative = QString());
     QString errorCaption(int error) const;
     std::optional<QString> runOpenDialog(const QString& filter);
 

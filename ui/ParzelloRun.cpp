@@ -31,7 +31,7 @@ void ParzelloMain::BitBtnGOKClick()
     m_joinResult = EditFNK->text();
     if (QFileInfo::exists(m_joinResult)
         && message(GetTextOrDefault(QStringLiteral("IDS_1")), GetTextOrDefault(QStringLiteral("IDS_4")),
-                   DialogPort::Icon::Warning, DialogPort::Buttons::YesNo)
+                   DialogPort::Icon::Warning, DialogPort::Buttons::YesNo, m_joinResult)
                != DialogPort::Answer::Yes)
         return;
     const JoinRequest request{m_joinResult, m_join.PartCount, m_join.TotalSize, m_copyOptions};
