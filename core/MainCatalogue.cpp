@@ -23,6 +23,11 @@ const TextCatalogue& mainCatalogue()
 
         {S::Hints, "ButtonFNT", "Datei auswählen", "select file"},
         {S::Hints, "ButtonFNK", "Datei auswählen", "select file"},
+        {S::Hints, "ToolButtonPRESET", "Vorgabe für die Teilgröße", "part size preset"},
+        {S::Hints, "ToolButtonD", "Deutsch", "Deutsch"},
+        {S::Hints, "ToolButtonEN", "English", "English"},
+        {S::Hints, "ComboBoxBYTE", "Einheit", "unit"},
+        {S::Hints, "ProgressBar1", "Fortschritt", "progress"},
         {S::MultiLines, "ComboBoxBYTE.Items", "Bytes\nkB\nMB", ""},
         {S::OtherStrings, "OpenDialogFNT.Title", "Datei auswählen", "Sect file"},
         {S::Fonts, "TFormMain", "MS Sans Serif", ""},
@@ -88,6 +93,15 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "ERRNO_ENAMETOOLONG", "Der Dateiname ist zu lang.", "The file name is too long."},
         {S::Strings, "ERRNO_ELOOP", "Zu viele Ebenen symbolischer Verknüpfungen.", "Too many levels of symbolic links."},
         {S::Strings, "ERRNO_EDQUOT", "Das Speicherkontingent ist ausgeschöpft.", "Disk quota exceeded."},
+
+        // The progress bar's text; %1 the percentage, %2 the time left.
+        {S::Strings, "PROGRESS_PERCENT", "%1 %", "%1 %"},
+        {S::Strings, "PROGRESS_LEFT", "%1 % – noch %2", "%1 % – %2 left"},
+        // The part size presets, in the order of their menu.
+        {S::Strings, "PRESET_FAT32", "FAT32-Stick (4095 MB)", "FAT32 stick (4095 MB)"},
+        {S::Strings, "PRESET_CD", "CD (700 MB)", "CD (700 MB)"},
+        {S::Strings, "PRESET_DVD", "DVD (4482 MB)", "DVD (4482 MB)"},
+        {S::Strings, "PRESET_MAIL", "E-Mail-Anhang (20 MB)", "e-mail attachment (20 MB)"},
     });
     return catalogue;
 }

@@ -1,6 +1,7 @@
 // The main window's shell: start-up, languages, pages, tool bar, dialogs.
 #include "ParzelloMain.h"
 
+#include "AccessibleNames.h"
 #include "CatalogueApplier.h"
 #include "ErrorText.h"
 #include "Info.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTabBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -35,6 +37,9 @@ ParzelloMain::ParzelloMain(QWidget* parent)
     connect(&m_dispatcher, &LanguageDispatcher::languageChanged, this, &ParzelloMain::applyLanguage);
     m_dispatcher.setActiveLanguage(startupLanguage(QLocale()));
     installQtTranslation(m_dispatcher.activeLanguage());
+    translatePresets();
+    nameButtonsForScreenReaders(this);
+    fitToFont();
     setAcceptDrops(true);
     EditFNT->setFocus();
 }
@@ -62,7 +67,10 @@ void ParzelloMain::connectHandlers()
     connect(ToolButtonSTOP, &QToolButton::clicked, this, &ParzelloMain::ToolButtonSTOPClick);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &ParzelloMain::ToolButtonSTOPClick);
-    connect(m_worker, &RunWorker::percentChanged, ProgressBar1, &QProgressBar::setValue);
+    connect(m_worker, &RunWorker::percentChanged, this, &ParzelloMain::showProgress);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(1000);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] { showProgress(m_progress.percent()); });
     connect(m_worker, &RunWorker::finished, this, &ParzelloMain::endRun);
 }
 
@@ -85,6 +93,10 @@ void ParzelloMain::applyLanguage(Language language)
 {
     applyCatalogue(this, objectName(), mainCatalogue(), language);
     installQtTranslation(language);
+    translatePresets();
+    nameButtonsForScreenReaders(this);
+    if (ProgressBar1->isTextVisible())
+        ProgressBar1->setFormat(progressText());
 }
 
 // Every message box of the window goes through here. An error box whose

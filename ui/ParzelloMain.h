@@ -2,6 +2,7 @@
 
 #include "CopyRange.h"
 #include "DialogPort.h"
+#include "RunProgress.h"
 #include "RunResult.h"
 #include "TextCatalogue.h"
 
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+class Anchors;
 class QComboBox;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -18,6 +20,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class RunWorker;
 
@@ -69,6 +72,12 @@ public:
     void ToolButtonENClick();
     void ToolButton1Click();
     void ToolButtonSTOPClick();
+    // A part size preset chosen from the menu right of the unit list.
+    void PresetChosen(int megabytes);
+
+    // The progress bar's text at this moment ("37 % – noch 0:42").
+    QString progressText() const;
+    void setProgressClock(RunProgress::Clock clock) { m_progress = RunProgress(std::move(clock)); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +90,10 @@ private:
     void buildControls();
     void connectHandlers();
     void applyLanguage(Language language);
+    void fitToFont();
+    void buildPresets();
+    void translatePresets();
+    void showProgress(int percent);
 
     DialogPort::Answer message(const QString& text, const QString& caption, DialogPort::Icon icon,
                                DialogPort::Buttons buttons = DialogPort::Buttons::Ok,
@@ -113,7 +126,10 @@ private:
     bool m_closing = false;
     int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs
     bool m_sourceCheckPending = false;
-    QPointer<QWidget> m_focusBeforeRun;   // gets the cursor back when the run ends  // the source field was left by a click still in progress
+    QPointer<QWidget> m_focusBeforeRun;
+    RunProgress m_progress;
+    QTimer* m_progressTimer = nullptr;   // counts the time left down between percentages
+    Anchors* m_windowAnchors = nullptr;   // gets the cursor back when the run ends  // the source field was left by a click still in progress
     QString m_joinResult;
 
     QWidget* ToolBar1 = nullptr;
@@ -134,6 +150,7 @@ private:
     QLabel* LabelMAX = nullptr;
     QLineEdit* EditMAX = nullptr;
     QComboBox* ComboBoxBYTE = nullptr;
+    QToolButton* ToolButtonPRESET = nullptr;
     QLabel* LabelPRTT = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* EditFNK = nullptr;

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QToolButton>
 
 void ParzelloMain::BitBtnGOClick()
@@ -47,7 +48,7 @@ void ParzelloMain::ToolButtonSTOPClick()
 // The fields and "..." buttons: a run reads its names and sizes at its start.
 QList<QWidget*> ParzelloMain::lockedDuringRun() const
 {
-    return {EditFNT, EditMAX, ComboBoxBYTE, ButtonFNT, EditFNK, ButtonFNK};
+    return {EditFNT, EditMAX, ComboBoxBYTE, ToolButtonPRESET, ButtonFNT, EditFNK, ButtonFNK};
 }
 
 // While a run is in progress only the language, Info, Stop and Close react.
@@ -64,13 +65,33 @@ void ParzelloMain::beginRun(bool split)
     for (QWidget* control : lockedDuringRun())
         control->setEnabled(false);
     ToolButtonSTOP->show();
-    ProgressBar1->setValue(0);
+    m_progress.start();
+    ProgressBar1->setTextVisible(true);
+    showProgress(0);
+    m_progressTimer->start();
+}
+
+QString ParzelloMain::progressText() const
+{
+    return m_progress.text(m_dispatcher.activeLanguage());
+}
+
+void ParzelloMain::showProgress(int percent)
+{
+    m_progress.setPercent(percent);
+    ProgressBar1->setValue(percent);
+    ProgressBar1->setFormat(progressText());
 }
 
 void ParzelloMain::endRun(const RunResult& result)
 {
     if (m_closing)
         return;
+    m_progressTimer->stop();
+    ProgressBar1->setFormat(GetTextOrDefault(QStringLiteral("PROGRESS_PERCENT")).arg(ProgressBar1->value()));
+    // A long run ends while the user works elsewhere: the task bar says so.
+    if (!isActiveWindow())
+        QApplication::alert(this);
     QApplication::restoreOverrideCursor();
     {
         const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
