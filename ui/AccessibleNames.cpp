@@ -23,7 +23,9 @@ void nameButtonsForScreenReaders(QWidget* window)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         const QString caption = withoutAccelerator(button->text());
-        button->setAccessibleName(hasLetter(caption) ? caption : button->toolTip());
+        const QString name = hasLetter(caption) ? caption : button->toolTip();
+        if (!name.isEmpty()) // Qt's own buttons (a tab bar's arrows) keep theirs
+            button->setAccessibleName(name);
     }
     // Controls without a label of their own are named by their hint.
     for (QWidget* control : window->findChildren<QWidget*>()) {

@@ -79,8 +79,8 @@ QString ParzelloMain::progressText() const
 void ParzelloMain::showProgress(int percent)
 {
     m_progress.setPercent(percent);
-    ProgressBar1->setValue(percent);
     ProgressBar1->setFormat(progressText());
+    ProgressBar1->setValue(percent);
 }
 
 void ParzelloMain::endRun(const RunResult& result)
