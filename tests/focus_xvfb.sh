@@ -87,7 +87,23 @@ run_locale() {
   confirm_notice
   [ "$(part_sizes "$dir/a.bin")" = "$five" ] || fail "after switching pages Start wrote $(part_sizes "$dir/a.bin")"
   close_program
-  echo "first click, Start from the field and page switches keep the user's figures ($LANG_NOW)"
+
+  # A preset chosen from its menu (mouse on the button, keys in the menu):
+  # 20 MB for an e-mail cuts 50 MiB into 20, 20 and 10 MiB.
+  truncate -s 50M "$dir/mail.bin"
+  start_program
+  xdotool type --delay 10 "$dir/mail.bin"
+  xdotool key Tab
+  click_at 317 177
+  sleep 0.5
+  xdotool key Down Down Down Down Return
+  sleep 0.3
+  xdotool key alt+s
+  confirm_notice
+  [ "$(part_sizes "$dir/mail.bin")" = "20971520 20971520 10485760" ] \
+    || fail "the e-mail preset wrote $(part_sizes "$dir/mail.bin")"
+  close_program
+  echo "first click, Start from the field, page switches and a preset work as the user expects ($LANG_NOW)"
 }
 
 run_locale de_DE.UTF-8 "Datei ausw.*hlen" 112

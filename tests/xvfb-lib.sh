@@ -13,7 +13,8 @@ trap cleanup EXIT
 for n in $(seq 20 99); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUM=$n; break; }
 done
-Xvfb ":$DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# XVFB_EXTRA may add options (-noreset for screen-reader tests).
+Xvfb ":$DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp ${XVFB_EXTRA:-} >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
