@@ -103,6 +103,11 @@ run_locale() {
   [ "$(part_sizes "$dir/mail.bin")" = "20971520 20971520 10485760" ] \
     || fail "the e-mail preset wrote $(part_sizes "$dir/mail.bin")"
   close_program
+
+  # Closing the window with a name of no file in the source field: no notice.
+  start_program
+  xdotool type --delay 10 "$dir/no such file"
+  close_program
   echo "first click, Start from the field, page switches and a preset work as the user expects ($LANG_NOW)"
 }
 
