@@ -2,10 +2,12 @@
 // same file, interleaved round by round, and prints medians and ratios.
 //
 //   parzello-bench [--size BYTES] [--part BYTES] [--rounds N] [--dir DIR] [--sparse]
+//   parzello-bench --survey [--others N] [--rounds N] [--dir DIR]   (see SurveyBench.cpp)
 #include "BenchProcess.h"
 #include "JoinJob.h"
 #include "PartSet.h"
 #include "SplitJob.h"
+#include "SurveyBench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +94,8 @@ int main(int argc, char* argv[])
     }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.contains("--survey"))
+        return surveyBench(args);
 
     const bool sparse = args.contains("--sparse");
     const qint64 size = option(args, "--size", sparse ? "4294967296" : "1073741824").toLongLong();

@@ -74,6 +74,7 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_37", "angelegt", "created"},
         {S::Strings, "IDS_38", " – höchstens 9999 Teile", " – at most 9999 parts"},
         {S::Strings, "IDS_39", "beim Lesen der Datei '", "reading file '"},
+        {S::Strings, "IDS_40", "keine gewöhnliche Datei: '", "not a regular file: '"},
 
         // What an error number in an error caption means, on a line of its own.
         {S::Strings, "ERRNO_EPERM", "Der Vorgang ist nicht erlaubt.", "Operation not permitted."},

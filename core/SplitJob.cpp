@@ -11,18 +11,14 @@ namespace {
 // source's own data (the source is a link to it) is never touched.
 RunResult removeOldSet(const QString& base, const SysFile& source)
 {
-    const FileIdentity sourceId = identityOf(source);
-    const QList<SetEntry> old = findSetEntries(base);
-    for (const SetEntry& entry : old) {
-        if (identityOf(entry.path, false) == sourceId)
-            return RunResult::failed(RunResult::DeleteOldSet, entry.path, EBUSY);
-    }
-    for (const SetEntry& entry : old)
-        removeEntry(entry.path, entry.isDirectory);
+    if (const QString holder = setEntryHolding(base, identityOf(source)); !holder.isEmpty())
+        return RunResult::failed(RunResult::DeleteOldSet, holder, EBUSY);
+    for (const SetEntry& entry : findSetEntries(base))
+        removeEntry(entry.path, entry.kind == SetEntry::Directory);
     const QList<SetEntry> left = findSetEntries(base);
     if (!left.isEmpty())
         return RunResult::failed(RunResult::DeleteOldSet, left.first().path,
-                                 removeEntry(left.first().path, left.first().isDirectory));
+                                 removeEntry(left.first().path, left.first().kind == SetEntry::Directory));
     return {};
 }
 }
@@ -31,7 +27,8 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
 {
     SysFile source;
     if (!source.openRead(request.source))
-        return RunResult::failed(RunResult::OpenSource, request.source, source.error());
+        return RunResult::failed(source.notRegular() ? RunResult::NotRegular : RunResult::OpenSource,
+                                 request.source, source.error());
     const qint64 total = source.size();
     if (total < 0)
         return RunResult::failed(RunResult::OpenSource, request.source, source.error());

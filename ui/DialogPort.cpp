@@ -72,6 +72,8 @@ void breakOverlongWords(QMessageBox& box, const QString& labelName, int limit)
 DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts)
 {
     QMessageBox box(parent);
+    // Texts hold file names: shown as spelled, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
     box.setWindowTitle(message.caption);
     if (!message.informative.isEmpty()) {

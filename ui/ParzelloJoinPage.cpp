@@ -22,6 +22,15 @@ void ParzelloMain::surveyChosenPart(const QString& firstPart)
     const QString base = firstPart.size() > PartSuffixLength ? firstPart.chopped(PartSuffixLength) : QString();
     EditFNK->setText(base);
     const SetSurvey survey = surveySet(base);
+    for (const SetEntry& entry : survey.entries) {
+        if (entry.kind == SetEntry::Other) { // a set with a pipe or device in it is never joined
+            m_join = {};
+            LabelPRTK->hide();
+            ToolButtonGOK->setEnabled(false);
+            showNotRegular(entry.path);
+            return;
+        }
+    }
     m_join.PartCount = survey.count;
     m_join.TotalSize = survey.totalSize;
     LabelPRTK->setText(QString::number(m_join.PartCount) + GetTextOrDefault(QStringLiteral("IDS_26"))

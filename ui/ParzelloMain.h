@@ -23,6 +23,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class RunWorker;
+class SysFile;
 
 // The main window: tool bar, split page, join page, progress bar.
 class ParzelloMain : public QWidget {
@@ -99,8 +100,10 @@ private:
                                DialogPort::Buttons buttons = DialogPort::Buttons::Ok,
                                const QString& informative = QString());
     QString errorCaption(int error) const;
+    void showNotRegular(const QString& name);
     std::optional<QString> runOpenDialog(const QString& filter);
 
+    bool openSource(SysFile& source, const QString& name);
     void showSourceSize();
     void updateSplitStart();
     bool isLastAnalysed(const QString& name) const;
