@@ -43,6 +43,8 @@ std::optional<int> errorNumberInCaption(const QString& caption, Language languag
 
 QString errorMeaning(int error, Language language)
 {
+    if (error <= 0) // no number from the system: nothing to explain
+        return {};
     for (const KnownError& known : KnownErrors) {
         if (known.number == error)
             return GetTextOrDefault(QString::fromLatin1(known.key), language);

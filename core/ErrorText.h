@@ -13,5 +13,5 @@ QString errorCaptionFor(int error, Language language);
 std::optional<int> errorNumberInCaption(const QString& caption, Language language);
 
 // What an error number means, in the language: the catalogue's words for the
-// numbers users meet, the system's own text for any other.
+// numbers users meet, the system's own text for any other; empty for 0.
 QString errorMeaning(int error, Language language);

@@ -88,6 +88,7 @@ private slots:
         QTest::newRow("full disk, English") << ENOSPC << 2 << "Error28" << "No space left on device.";
         QTest::newRow("missing, German") << ENOENT << 1 << "Fehler 2" << "Die Datei oder der Ordner existiert nicht.";
         QTest::newRow("unknown number") << 199 << 2 << "Error199" << QString::fromLocal8Bit(std::strerror(199));
+        QTest::newRow("no number from the system") << 0 << 1 << "Fehler 0" << QString();
     }
     void errorTexts()
     {
@@ -99,7 +100,6 @@ private slots:
         QCOMPARE(errorCaptionFor(error, lang), caption);
         QCOMPARE(errorNumberInCaption(caption, lang), std::optional<int>(error));
         QCOMPARE(errorMeaning(error, lang), meaning);
-        QVERIFY(!meaning.isEmpty());
     }
 
     void captionsWithoutANumber_data()

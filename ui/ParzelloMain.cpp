@@ -111,7 +111,7 @@ DialogPort::Answer ParzelloMain::message(const QString& text, const QString& cap
         return mainCatalogue().text(Section::DlgsCaptions, QString::fromLatin1(key), language);
     };
     DialogPort::Message shown{text, caption, icon, buttons, informative};
-    if (icon == DialogPort::Icon::Error && informative.isEmpty()) {
+    if (icon == DialogPort::Icon::Error && shown.informative.isEmpty()) {
         if (const std::optional<int> error = errorNumberInCaption(caption, language))
             shown.informative = errorMeaning(*error, language);
     }
