@@ -112,4 +112,4 @@ run_locale() {
 }
 
 run_locale de_DE.UTF-8 "Datei ausw.*hlen" 112
-run_locale en_US.UTF-8 "Sect file" 90
+run_locale en_US.UTF-8 "Sect file" 70
