@@ -11,11 +11,12 @@ BUILD="$ROOT/build"
 # To build and run (qt6-wayland: native in a Wayland session).
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n qt6-wayland
                 fonts-dejavu-core fonts-liberation2)
-# To test: a real X server and its tools, the desktop files' validators and
-# databases, a headless Wayland compositor, the Debian package's tools.
+# To test: a real X server and its tools, AT-SPI for the screen-reader
+# checks, the desktop files' validators and databases, a headless Wayland
+# compositor, the Debian package's tools.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
                shared-mime-info xdg-utils libglib2.0-bin libxml2-utils sway
-               dpkg-dev lintian file)
+               dpkg-dev lintian file dbus at-spi2-core python3-pyatspi)
 
 install_missing() {
   local missing=() as_root=()
