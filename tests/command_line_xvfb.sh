@@ -8,7 +8,7 @@
 # Usage: command_line_xvfb.sh PARZELLO_BINARY DESKTOP_ENTRY
 set -euo pipefail
 BIN="$1"
-ENTRY="$2"
+ENTRY="$(realpath "$2")"
 LANG_NOW=none
 fail() {
   echo "FAILED ($LANG_NOW): $*"
@@ -65,7 +65,7 @@ close_window() {
 
 run_locale() {
   LANG_NOW="$1"
-  local created="$2" dir="$WORK/${1%%.*}"
+  local created="$2" error="$3" dir="$WORK/${1%%.*}"
   mkdir -p "$dir"
   head -c 300000 /dev/urandom >"$dir/v.bin"
   split -b 100000 -a 4 --numeric-suffixes=1 "$dir/v.bin" "$dir/set.bin.dd"
@@ -124,10 +124,10 @@ run_locale() {
   close_window
   mkfifo "$dir/pipe"
   start_in "$dir" pipe
-  confirm_notice
+  answer "$error"
   close_window
   echo "a file, a part, an option-like name, a missing file and a pipe from the command line ($LANG_NOW)"
 }
 
-run_locale de_DE.UTF-8 "angelegt"
-run_locale en_US.UTF-8 "created"
+run_locale de_DE.UTF-8 "angelegt" "Fehler"
+run_locale en_US.UTF-8 "created" "Error"
