@@ -38,7 +38,7 @@ int engine(const QStringList& args)
         result = splitFile({args[2], args[3].toLongLong(), {}}, control);
     } else if (args.size() == 3 && args[1] == "join") {
         const SetSurvey survey = surveySet(args[2]);
-        result = joinParts({args[2], survey.count, survey.totalSize, {}}, control);
+        result = joinParts(joinRequestFor(args[2], survey), control);
     } else {
         return 2;
     }

@@ -54,7 +54,8 @@ QList<SetEntry> findSetEntries(const QString& baseName)
 SetSurvey surveySet(const QString& baseName)
 {
     SetSurvey survey;
-    for (const SetEntry& entry : findSetEntries(baseName)) {
+    survey.entries = findSetEntries(baseName);
+    for (const SetEntry& entry : survey.entries) {
         ++survey.count;
         survey.totalSize += entry.size;
     }

@@ -31,5 +31,6 @@ QList<SetEntry> findSetEntries(const QString& baseName);
 struct SetSurvey {
     qint64 count = 0;
     qint64 totalSize = 0;
+    QList<SetEntry> entries;
 };
 SetSurvey surveySet(const QString& baseName);

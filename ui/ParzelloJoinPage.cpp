@@ -21,9 +21,15 @@ void ParzelloMain::surveyChosenPart(const QString& firstPart)
 {
     const QString base = firstPart.size() > PartSuffixLength ? firstPart.chopped(PartSuffixLength) : QString();
     EditFNK->setText(base);
-    const SetSurvey survey = surveySet(base);
+    showJoinSurvey(surveySet(base));
+}
+
+// The page keeps what it shows; Start joins only what is still that.
+void ParzelloMain::showJoinSurvey(const SetSurvey& survey)
+{
     m_join.PartCount = survey.count;
     m_join.TotalSize = survey.totalSize;
+    m_join.Entries = survey.entries;
     LabelPRTK->setText(QString::number(m_join.PartCount) + GetTextOrDefault(QStringLiteral("IDS_26"))
                        + groupedNumber(m_join.TotalSize, QLocale()) + GetTextOrDefault(QStringLiteral("IDS_28")));
     LabelPRTK->show();
