@@ -102,7 +102,9 @@ RunResult checkSplitTarget(const QString& source, SysFile& sourceFile, qint64 pa
     const qint64 total = sourceFile.size();
     const QString folder = folderOf(source);
     VolumeInfo info = volumes.volumeOf(folder);
-    if (info.kind == VolumeInfo::Kind::Fat && qMin(partSize, total) > FatLargestFile)
+    // The source of a split on a FAT drive is itself smaller than 4 GiB, so
+    // this refuses a part size that can never work there, whatever the file.
+    if (info.kind == VolumeInfo::Kind::Fat && partSize > FatLargestFile)
         return RunResult::failed(RunResult::FatPartTooLarge, source, 0);
     // Blocks are shared only with a source on the same file system.
     if (info.kind == VolumeInfo::Kind::SharesExtents && !(identityOf(sourceFile).device == identityOf(folder).device))

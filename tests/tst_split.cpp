@@ -297,7 +297,7 @@ private slots:
         const qint64 fourGiB = 4LL << 30;
         QTest::newRow("4 GiB parts") << fourGiB + 10 << fourGiB << true;
         QTest::newRow("4 GiB - 1 byte parts") << fourGiB + 10 << fourGiB - 1 << false;
-        QTest::newRow("large size, small file") << qint64(5000) << fourGiB << false;
+        QTest::newRow("4 GiB parts, small file") << qint64(5000) << fourGiB << true;
     }
     void partsTooLargeForFat()
     {
