@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QHash>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +17,10 @@
 #else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <cstring>
+#include <dirent.h>
 #endif
 
 QString joinTemporaryPrefix(const QString& result)
@@ -73,17 +76,33 @@ bool isTemporaryOf(const QString& entryName, const QString& prefixName)
 }
 
 // Temporaries of this result that no running join holds were left by a
-// join that was killed; they go before the new one is written.
+// join that was killed; they go before the new one is written. The folder
+// may hold thousands of parts, so it is read as plainly as possible.
 void removeStaleTemporaries(const QString& result)
 {
     const QFileInfo prefix(joinTemporaryPrefix(result));
     const QString prefixName = prefix.fileName();
+#ifdef Q_OS_LINUX
+    DIR* folder = ::opendir(QFile::encodeName(prefix.path()).constData());
+    if (!folder)
+        return;
+    const QByteArray start = QFile::encodeName(prefixName);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::strncmp(entry->d_name, start.constData(), size_t(start.size())) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isTemporaryOf(name, prefixName))
+            removeIfUnlocked(QDir(prefix.path()).filePath(name));
+    }
+    ::closedir(folder);
+#else
     QDirIterator entries(prefix.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
         if (isTemporaryOf(entries.fileName(), prefixName))
             removeIfUnlocked(entries.filePath());
     }
+#endif
 }
 
 // A replaced result keeps the permissions the old file had.
@@ -185,12 +204,20 @@ RunResult copyParts(const JoinRequest& request, SysFile& out, const QString& tem
 
 JoinRequest joinRequestFor(const QString& result, const SetSurvey& survey, const CopyOptions& copy)
 {
-    QHash<QString, qint64> sizeBySuffix;
-    for (const SetEntry& entry : survey.entries)
-        sizeBySuffix.insert(suffixOf(entry), entry.size);
-    JoinRequest request{result, {}, copy, nullptr};
-    for (qint64 number = 1; number <= survey.count; ++number)
-        request.partSizes.append(sizeBySuffix.value(partFileName(QString(), number), -1));
+    JoinRequest request{result, QList<qint64>(survey.count, -1), copy, nullptr};
+    // Entries come in directory order; part n is the one whose suffix
+    // reads n with four digits.
+    for (const SetEntry& entry : survey.entries) {
+        const QStringView digits = QStringView(entry.path).right(4);
+        qint64 number = 0;
+        bool isNumber = digits.size() == 4;
+        for (const QChar c : digits) {
+            isNumber = isNumber && c >= u'0' && c <= u'9';
+            number = number * 10 + (c.unicode() - u'0');
+        }
+        if (isNumber && number >= 1 && number <= survey.count)
+            request.partSizes[number - 1] = entry.size;
+    }
     return request;
 }
 
