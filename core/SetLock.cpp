@@ -98,6 +98,10 @@ SetLock::Status SetLock::acquire(const QString& baseName)
             ::close(fd);
             return Status::Failed;
         }
+        // Others must be able to open it (read-only) to find it locked,
+        // whatever umask the user who made it had.
+        if (opened.st_uid == ::geteuid() && (opened.st_mode & 0044) != 0044)
+            ::fchmod(fd, (opened.st_mode & 07777) | 0044);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
