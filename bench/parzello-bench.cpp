@@ -4,6 +4,8 @@
 //   parzello-bench [--size BYTES] [--part BYTES] [--rounds N] [--dir DIR] [--sparse]
 //                  [--small-size BYTES] [--small-part BYTES] [--only large|small|replace]
 //
+//   parzello-bench --survey [--others N] [--rounds N] [--dir DIR]   (see SurveyBench.cpp)
+//
 // Three cases:
 //   large    one large file: split against split -b and cp, join against cat
 //   small    a join of many small parts (100 MiB in 12 KiB parts) against cat
@@ -17,6 +19,7 @@
 #include "JoinJob.h"
 #include "PartSet.h"
 #include "SplitJob.h"
+#include "SurveyBench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -293,6 +296,8 @@ int main(int argc, char* argv[])
     }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.contains("--survey"))
+        return surveyBench(args);
 
     const bool sparse = args.contains("--sparse");
     const qint64 size = option(args, "--size", sparse ? "4294967296" : "1073741824").toLongLong();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <tuple>
 #include <cerrno>
 
 #ifdef Q_OS_WIN
@@ -23,14 +24,28 @@
 #include <dirent.h>
 #endif
 
-QString joinTemporaryPrefix(const QString& result)
-{
-    const QFileInfo info(result);
-    return info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral("."));
-}
-
 namespace {
 constexpr auto TemporaryTail = ".parzello-tmp";
+// A 32-bit number in base 36 has at most seven digits.
+constexpr qsizetype RandomPartLength = 7;
+// The longest file name (without folder) most file systems take, in bytes.
+constexpr qsizetype MaxFileNameBytes = 255;
+
+// The longest start of name, cut between characters, that takes at most
+// maxBytes bytes as a file name.
+QString leadingCharacters(const QString& name, qsizetype maxBytes)
+{
+    qsizetype end = 0;
+    qsizetype bytes = 0;
+    while (end < name.size()) {
+        const qsizetype next = end + (name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1);
+        bytes += QFile::encodeName(name.mid(end, next - end)).size();
+        if (bytes > maxBytes)
+            break;
+        end = next;
+    }
+    return name.left(end);
+}
 
 QString suffixOf(const SetEntry& entry)
 {
@@ -44,7 +59,37 @@ bool sameFile(const QString& a, const QString& b)
     const QString canonical = QFileInfo(a).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
+}
 
+QString joinTemporaryPrefix(const QString& result)
+{
+    const QFileInfo info(result);
+    // Dot, name, dot, random part, tail: a name that nearly fills the limit
+    // itself gives only as much of its start as leaves room for the rest.
+    const qsizetype room = MaxFileNameBytes - 2 - RandomPartLength - qsizetype(qstrlen(TemporaryTail));
+    return info.dir().filePath(QStringLiteral(".") + leadingCharacters(info.fileName(), room) + QStringLiteral("."));
+}
+
+RunResult joinTargetRefusal(const QString& result, qint64 partCount)
+{
+    const FileStatus existing = statusOf(result, true);
+    if (existing.kind == FileKind::Directory)
+        return RunResult::failed(RunResult::CreateResult, result, EISDIR);
+    // The result takes the name over; a pipe or device node (/dev/null...)
+    // is not the user's file to replace.
+    if (existing.kind == FileKind::Other)
+        return RunResult::failed(RunResult::NotRegular, result, EINVAL);
+    // Writing the result over one of its own parts would destroy the input.
+    if (existing.kind == FileKind::Regular) {
+        for (qint64 number = 1; number <= partCount; ++number) {
+            if (sameFile(result, partFileName(result, number)))
+                return RunResult::failed(RunResult::CreateResult, result, EINVAL);
+        }
+    }
+    return {};
+}
+
+namespace {
 // Creates the temporary file with a fresh random name and locks it, so a
 // later join knows it is still being written.
 bool createTemporary(const QString& result, SysFile& file, QString& name)
@@ -151,7 +196,8 @@ RunResult copyPart(const QString& partName, qint64 expected, SysFile& out, const
 {
     SysFile part;
     if (!part.openRead(partName))
-        return RunResult::failed(RunResult::OpenPart, partName, part.error());
+        return RunResult::failed(part.notRegular() ? RunResult::NotRegular : RunResult::OpenPart, partName,
+                                 part.error());
     if (expected < 0)
         return RunResult::failed(RunResult::Changed, partName, 0);
     const CopyOutcome copied = copyRange(part, 0, out, expected, copy, progress);
@@ -226,9 +272,9 @@ bool sameFigures(const SetSurvey& shown, const SetSurvey& now)
     if (shown.count != now.count || shown.totalSize != now.totalSize || shown.entries.size() != now.entries.size())
         return false;
     const auto figures = [](const SetSurvey& survey) {
-        QList<std::pair<QString, qint64>> list;
+        QList<std::tuple<QString, qint64, int>> list;
         for (const SetEntry& entry : survey.entries)
-            list.append({suffixOf(entry), entry.isDirectory ? -1 : entry.size});
+            list.append({suffixOf(entry), entry.size, int(entry.kind)});
         std::sort(list.begin(), list.end());
         return list;
     };
@@ -240,8 +286,9 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     const QFileInfo result(request.result);
     if (request.result.isEmpty() || result.fileName().isEmpty())
         return RunResult::failed(RunResult::CreateResult, request.result, ENOENT);
-    if (result.isDir())
-        return RunResult::failed(RunResult::CreateResult, request.result, EISDIR);
+    const qint64 partCount = request.partSizes.size();
+    if (RunResult refusal = joinTargetRefusal(request.result, partCount); refusal.outcome != RunResult::Finished)
+        return refusal;
 
     SetLock lock;
     switch (lock.acquire(request.result)) {
@@ -254,14 +301,6 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     }
     removeStaleTemporaries(request.result);
 
-    const qint64 partCount = request.partSizes.size();
-    // Writing the result over one of its own parts would destroy the input.
-    if (result.exists()) {
-        for (qint64 number = 1; number <= partCount; ++number) {
-            if (sameFile(request.result, partFileName(request.result, number)))
-                return RunResult::failed(RunResult::CreateResult, request.result, EINVAL);
-        }
-    }
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
     if (RunResult refused = checkJoinTarget(request.result, request.partSizes, *volumes, request.copy.allowKernelCopy);
         refused.outcome != RunResult::Finished)

@@ -35,6 +35,14 @@ bool sameFigures(const SetSurvey& shown, const SetSurvey& now);
 // the result's name is left untouched.
 RunResult joinParts(const JoinRequest& request, RunControl& control);
 
-// The temporary name used while joining into result; it can never belong to
-// a part set (it does not end in ".dd" and four characters).
+// Why a join cannot write result: it is a folder (EISDIR), a named pipe,
+// socket or device (NotRegular), or one of its own parts 1..partCount under
+// another name (EINVAL). Finished when it can. The
+// window asks this before the overwrite question; joinParts asks again.
+RunResult joinTargetRefusal(const QString& result, qint64 partCount);
+
+// The start of every temporary name used while joining into result (a
+// random part and ".parzello-tmp" follow). The whole name fits 255 bytes,
+// and it can never belong to a part set (it does not end in ".dd" and four
+// characters).
 QString joinTemporaryPrefix(const QString& result);

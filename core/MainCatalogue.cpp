@@ -69,6 +69,7 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_37", "angelegt", "created"},
         {S::Strings, "IDS_38", " – höchstens 9999 Teile", " – at most 9999 parts"},
         {S::Strings, "IDS_39", "beim Lesen der Datei '", "reading file '"},
+        {S::Strings, "IDS_40", "keine gewöhnliche Datei: '", "not a regular file: '"},
 
         {S::Strings, "IDS_41", "Die Teile haben sich seit der Auswahl geändert. Bitte die Angaben prüfen und erneut starten.",
          "The parts have changed since they were chosen. Check the figures and start again."},

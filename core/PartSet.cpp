@@ -1,5 +1,7 @@
 #include "PartSet.h"
 
+#include "SysFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -37,16 +39,26 @@ QList<SetEntry> findSetEntries(const QString& baseName)
     QList<SetEntry> entries;
     if (baseFileName.isEmpty())
         return entries;
-    // No name filter: QDir's filters are wildcards, and the base's own
-    // characters must never act as one.
+    // The folder's names are compared literally: the base's own characters
+    // never act as wildcards.
     const QDir folder = base.dir();
-    const QFileInfoList all = folder.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& info : all) {
-        if (!isSetMember(info.fileName(), baseFileName))
+    QStringList names = entryNamesStartingWith(folder.path(), baseFileName + QStringLiteral(".dd"));
+    names.removeIf([&](const QString& name) { return !isSetMember(name, baseFileName); });
+    names.sort();
+    for (const QString& name : std::as_const(names)) {
+        const QString path = folder.filePath(name);
+        const FileStatus own = statusOf(path, false);
+        if (own.kind == FileKind::Missing) // gone since the folder was read
             continue;
-        const bool isDir = info.isDir() && !info.isSymLink();
-        entries.append({folder.filePath(info.fileName()), isDir ? 0 : info.size(), isDir});
+        SetEntry entry{path, 0, SetEntry::Other};
+        if (own.kind == FileKind::Directory) {
+            entry.kind = SetEntry::Directory;
+        } else {
+            const FileStatus target = own.kind == FileKind::Link ? statusOf(path, true) : own;
+            if (target.kind == FileKind::Regular)
+                entry = {path, target.size, SetEntry::RegularFile};
+        }
+        entries.append(entry);
     }
     return entries;
 }
@@ -55,9 +67,18 @@ SetSurvey surveySet(const QString& baseName)
 {
     SetSurvey survey;
     survey.entries = findSetEntries(baseName);
-    for (const SetEntry& entry : survey.entries) {
+    for (const SetEntry& entry : std::as_const(survey.entries)) {
         ++survey.count;
         survey.totalSize += entry.size;
     }
     return survey;
+}
+
+QString setEntryHolding(const QString& baseName, const FileIdentity& file)
+{
+    for (const SetEntry& entry : findSetEntries(baseName)) {
+        if (identityOf(entry.path, false) == file)
+            return entry.path;
+    }
+    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SysFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -19,18 +21,28 @@ bool isSetMember(const QString& entryName, const QString& baseFileName);
 bool looksLikePartName(const QString& fileName);
 
 struct SetEntry {
+    // What the entry is to a join: a regular file (also through a link), a
+    // directory (the entry itself, not a link to one), or anything else
+    // (named pipe, socket, device, a link to a directory or to nothing).
+    enum Kind { RegularFile, Directory, Other };
     QString path; // folder of the base joined with the entry's name
-    qint64 size;  // 0 for a directory
-    bool isDirectory;
+    qint64 size;  // of a regular file; 0 for the other kinds
+    Kind kind;
 };
 
 // Every entry of the base name's folder that belongs to its set, whatever
-// its kind (hidden files and directories included), in directory order.
+// its kind (hidden files and directories included), sorted by name. Only
+// the folder's names are read; only the members are looked up.
 QList<SetEntry> findSetEntries(const QString& baseName);
 
 struct SetSurvey {
     qint64 count = 0;
     qint64 totalSize = 0;
-    QList<SetEntry> entries;
+    QList<SetEntry> entries; // the members counted, sorted by name
 };
 SetSurvey surveySet(const QString& baseName);
+
+// The entry of baseName's set that is the file itself under another name (a
+// hard link, or the entry a link named baseName points to), or an empty text.
+// Deleting the old set before a split must never delete its own source.
+QString setEntryHolding(const QString& baseName, const FileIdentity& file);

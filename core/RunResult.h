@@ -19,6 +19,7 @@ struct RunResult {
         ReadFile,        // the source or a part cannot be read, or ended early
         CreateResult,    // the joined file cannot be created
         OpenPart,        // a part to join cannot be opened
+        NotRegular,      // the source or a part is a named pipe, socket, device...
         Changed,         // the source or a part changed while being processed
         InUse,           // another run is working on the same set
         NoSpace,         // the folder has too little free space: see needed and available

@@ -40,14 +40,11 @@ FileStamp stampOf(const SysFile& file)
 // (the source is a link to it) is never touched.
 RunResult removeOldSet(const QString& base, const QList<SetEntry>& old, const SysFile& source)
 {
-    const FileIdentity sourceId = identityOf(source);
-    for (const SetEntry& entry : old) {
-        if (identityOf(entry.path, false) == sourceId)
-            return RunResult::failed(RunResult::DeleteOldSet, entry.path, EBUSY);
-    }
+    if (const QString holder = setEntryHolding(base, identityOf(source)); !holder.isEmpty())
+        return RunResult::failed(RunResult::DeleteOldSet, holder, EBUSY);
     QHash<QString, int> errors;
     for (const SetEntry& entry : old) {
-        if (const int error = removeEntry(entry.path, entry.isDirectory))
+        if (const int error = removeEntry(entry.path, entry.kind == SetEntry::Directory))
             errors.insert(entry.path, error);
     }
     const QList<SetEntry> left = findSetEntries(base);
@@ -69,7 +66,8 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
 {
     SysFile source;
     if (!source.openRead(request.source))
-        return RunResult::failed(RunResult::OpenSource, request.source, source.error());
+        return RunResult::failed(source.notRegular() ? RunResult::NotRegular : RunResult::OpenSource,
+                                 request.source, source.error());
     const FileStamp start = stampOf(source);
     const qint64 total = start.size;
     if (total < 0)

@@ -1,7 +1,9 @@
 #include "SysFile.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -16,6 +18,7 @@
 #define PZ_WRITE ::_write
 using pz_stat_t = struct _stat64;
 #else
+#include <dirent.h>
 #include <unistd.h>
 #define PZ_OPEN ::open
 #define PZ_CLOSE ::close
@@ -28,6 +31,12 @@ using pz_stat_t = struct stat;
 #endif
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
 #endif
 
 namespace {
@@ -44,6 +53,18 @@ int statPath(const QString& path, pz_stat_t* st, bool follow)
 int statFd(int fd, pz_stat_t* st) { return ::fstat(fd, st); }
 #endif
 
+FileKind kindOf(const pz_stat_t& st)
+{
+    switch (st.st_mode & S_IFMT) {
+    case S_IFREG: return FileKind::Regular;
+    case S_IFDIR: return FileKind::Directory;
+#ifdef S_IFLNK
+    case S_IFLNK: return FileKind::Link;
+#endif
+    default: return FileKind::Other;
+    }
+}
+
 // Largest count handed to one read or write call.
 constexpr qint64 MaxIoChunk = 1 << 30;
 }
@@ -56,18 +77,39 @@ SysFile::~SysFile()
 
 bool SysFile::openRead(const QString& path)
 {
-    m_fd = PZ_OPEN(nativePath(path).data(), O_RDONLY | O_BINARY | O_CLOEXEC);
-    if (m_fd < 0) {
-        m_error = errno;
-        return false;
-    }
-    pz_stat_t st;
-    if (statFd(m_fd, &st) == 0 && (st.st_mode & S_IFMT) == S_IFDIR) {
-        PZ_CLOSE(m_fd);
+    m_notRegular = false;
+    const auto refuse = [this](int error, bool notRegular) {
+        if (m_fd >= 0)
+            PZ_CLOSE(m_fd);
         m_fd = -1;
-        m_error = EISDIR;
+        m_error = error;
+        m_notRegular = notRegular;
         return false;
-    }
+    };
+    // A named pipe would wait for a writer and a device would never end:
+    // only a regular file is opened, and the descriptor is checked again,
+    // since another name may have been put in place in the meantime.
+    pz_stat_t st;
+    if (statPath(path, &st, true) != 0)
+        return refuse(errno, false);
+    if (kindOf(st) == FileKind::Directory)
+        return refuse(EISDIR, false);
+    if (kindOf(st) != FileKind::Regular)
+        return refuse(EINVAL, true);
+    m_fd = PZ_OPEN(nativePath(path).data(), O_RDONLY | O_BINARY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (m_fd < 0)
+        return refuse(errno, false);
+    if (statFd(m_fd, &st) != 0)
+        return refuse(errno, false);
+    if (kindOf(st) == FileKind::Directory)
+        return refuse(EISDIR, false);
+    if (kindOf(st) != FileKind::Regular)
+        return refuse(EINVAL, true);
+#ifndef Q_OS_WIN
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return refuse(errno, false);
+#endif
     return true;
 }
 
@@ -168,6 +210,48 @@ FileIdentity identityOf(const SysFile& file)
     if (!file.isOpen() || statFd(file.fd(), &st) != 0)
         return {};
     return {quint64(st.st_dev), quint64(st.st_ino), true};
+}
+
+FileStatus statusOf(const QString& path, bool followLinks)
+{
+    pz_stat_t st;
+    if (statPath(path, &st, followLinks) != 0)
+        return {};
+    const FileKind kind = kindOf(st);
+    return {kind, kind == FileKind::Regular ? qint64(st.st_size) : 0};
+}
+
+QStringList entryNamesStartingWith(const QString& folder, const QString& prefix)
+{
+    QStringList names;
+#ifdef Q_OS_WIN
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(prefix, Qt::CaseInsensitive))
+            names << it.fileName();
+    }
+#else
+    // The prefix is compared as the bytes the names are stored as. A name
+    // that does not survive decoding could not be opened again under the
+    // decoded name, so it is left out.
+    const QByteArray bytes = QFile::encodeName(prefix);
+    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, bytes.constData(), size_t(bytes.size())) != 0)
+            continue;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        const QString decoded = QFile::decodeName(name);
+        if (QFile::encodeName(decoded) == name)
+            names << decoded;
+    }
+    ::closedir(dir);
+#endif
+    return names;
 }
 
 int removeEntry(const QString& path, bool isDirectory)

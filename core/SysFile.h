@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // A file descriptor that closes itself, with the few calls the engines need.
@@ -13,7 +14,10 @@ public:
     SysFile(const SysFile&) = delete;
     SysFile& operator=(const SysFile&) = delete;
 
-    // Opens an existing regular file for reading; a directory fails with EISDIR.
+    // Opens an existing regular file (links followed) for reading, without
+    // ever waiting: a directory fails with EISDIR; a named pipe, socket or
+    // device fails with notRegular() set (and EINVAL), also when the name
+    // was swapped for one between the check and the open.
     bool openRead(const QString& path);
     // Creates a new file for writing; fails if anything exists under the name.
     bool createNew(const QString& path);
@@ -21,6 +25,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
     int error() const { return m_error; }
+    // The last open met something other than a regular file or a directory.
+    bool notRegular() const { return m_notRegular; }
 
     // Size of the open file, or -1.
     qint64 size();
@@ -34,6 +40,7 @@ public:
 private:
     int m_fd = -1;
     int m_error = 0;
+    bool m_notRegular = false;
 };
 
 // Device and inode of a path (following links), so two names for the same
@@ -49,6 +56,21 @@ struct FileIdentity {
 };
 FileIdentity identityOf(const QString& path, bool followLinks = true);
 FileIdentity identityOf(const SysFile& file);
+
+// What a name leads to: with followLinks, a link counts as what it points to
+// (a link to nothing is Missing); without, a link is a Link.
+enum class FileKind { Missing, Regular, Directory, Link, Other };
+struct FileStatus {
+    FileKind kind = FileKind::Missing;
+    qint64 size = 0; // of a regular file
+};
+// Never opens the file: a named pipe or device is looked at, not read.
+FileStatus statusOf(const QString& path, bool followLinks);
+
+// The names (without folder) in folder that start with prefix, compared
+// literally (without case on Windows), hidden ones included. Reads only the
+// names: nothing is looked up per entry, so a folder of many files is quick.
+QStringList entryNamesStartingWith(const QString& folder, const QString& prefix);
 
 // Removes a file, link or empty directory (never recursively). Returns 0 or
 // the error number.

@@ -61,7 +61,7 @@ qint64 allocatedOf(const SysFile& file)
 qint64 freedByRemoving(const SetEntry& entry)
 {
 #ifdef Q_OS_WIN
-    return entry.isDirectory ? 0 : entry.size;
+    return entry.size;
 #else
     struct stat st;
     if (::lstat(QFile::encodeName(entry.path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)

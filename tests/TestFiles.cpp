@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -9,6 +11,8 @@
 #include <QThread>
 #include <csignal>
 #include <sys/mount.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +57,7 @@ bool gnuSplit(const QString& source, qint64 partSize, const QString& prefix)
            == 0;
 }
 
-RunResult runWithFileSizeLimit(qint64 fileLimit, const std::function<RunResult()>& job)
+RunResult runInChild(const std::function<RunResult()>& job, int timeoutMs, qint64 fileLimit)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -61,9 +65,11 @@ RunResult runWithFileSizeLimit(qint64 fileLimit, const std::function<RunResult()
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{rlim_t(fileLimit), rlim_t(fileLimit)};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (fileLimit >= 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileLimit), rlim_t(fileLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         const RunResult r = job();
         const QByteArray line = QByteArray::number(int(r.outcome)) + '\n' + QByteArray::number(int(r.failure)) + '\n'
                                 + QByteArray::number(r.error) + '\n' + r.fileName.toUtf8();
@@ -72,12 +78,29 @@ RunResult runWithFileSizeLimit(qint64 fileLimit, const std::function<RunResult()
     }
     ::close(fds[1]);
     QByteArray data;
+    QDeadlineTimer deadline(timeoutMs);
+    bool timedOut = false;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    for (;;) {
+        pollfd wait{fds[0], POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
         data.append(buffer, n);
+    }
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (timedOut)
+        return RunResult::failed(RunResult::None, QStringLiteral("timed out"), 0);
     const QList<QByteArray> fields = data.split('\n');
     RunResult r;
     if (fields.size() < 4)
@@ -122,4 +145,37 @@ int waitChild(pid_t pid, int timeoutMs)
         QThread::msleep(5);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ranInChild(int timeoutMs)
+{
+    static const char* const marker = "PARZELLO_TEST_CHILD";
+    if (qEnvironmentVariableIsSet(marker))
+        return false;
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += u':' + QString::fromUtf8(QTest::currentDataTag());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(marker), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {function});
+    const bool finished = child.waitForFinished(timeoutMs);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QByteArray output = child.readAll();
+    if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        qWarning("%s", output.constData());
+        QTest::qFail(finished ? "the test failed in its child process" : "the test hung in its child process",
+                     __FILE__, __LINE__);
+    }
+    return true;
+}
+
+bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }

@@ -19,9 +19,26 @@ bool sameContent(const QString& a, const QString& b);
 // Writes GNU split's parts of source as prefix0001, prefix0002, ...
 bool gnuSplit(const QString& source, qint64 partSize, const QString& prefix);
 
-// Runs job in a child process whose files may grow to at most fileLimit
-// bytes (writes past it fail with EFBIG), and returns the child's result.
-RunResult runWithFileSizeLimit(qint64 fileLimit, const std::function<RunResult()>& job);
+// Runs job in a child process and returns the child's result. A child that
+// has not answered after timeoutMs is killed: the result then fails with
+// the file name "timed out", so a job that hangs fails the test instead of
+// stalling it. With a fileLimit, the child's files may grow to at most that
+// many bytes (writes past it fail with EFBIG).
+RunResult runInChild(const std::function<RunResult()>& job, int timeoutMs = 10000, qint64 fileLimit = -1);
+inline RunResult runWithFileSizeLimit(qint64 fileLimit, const std::function<RunResult()>& job)
+{
+    return runInChild(job, 60000, fileLimit);
+}
+
+// Runs the current test function (and data row) again in a child process of
+// this test program, for a test whose regression would hang. Returns true in
+// the parent, where the child's verdict has been recorded (a child still
+// running after timeoutMs is killed and fails the test); returns false in
+// the child, which then runs the test's own body.
+bool ranInChild(int timeoutMs = 15000);
+
+// Makes a named pipe; nothing ever writes to it.
+bool makeFifo(const QString& path);
 
 // A file system that answers the same for every folder.
 class FakeVolumes : public VolumeProbe {

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -322,20 +323,28 @@ private slots:
     void resultCannotBeCreated_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("failure");
         QTest::addColumn<int>("error");
-        QTest::newRow("missing folder") << "nowhere/a.bin" << ENOENT;
-        QTest::newRow("a directory") << "folder" << EISDIR;
+        QTest::newRow("missing folder") << "nowhere/a.bin" << int(RunResult::CreateResult) << ENOENT;
+        QTest::newRow("a directory") << "folder" << int(RunResult::CreateResult) << EISDIR;
+        QTest::newRow("a named pipe") << "fifo" << int(RunResult::NotRegular) << EINVAL;
+        QTest::newRow("a link to a device") << "zero" << int(RunResult::NotRegular) << EINVAL;
     }
     void resultCannotBeCreated()
     {
         QFETCH(QString, name);
+        QFETCH(int, failure);
         QFETCH(int, error);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir("folder");
+        QVERIFY(makeFifo(dir.filePath("fifo")));
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("zero")));
         RunControl control;
         const RunResult outcome = joinParts({dir.filePath(name), {10}, {}, nullptr}, control);
-        QCOMPARE(outcome.failure, RunResult::CreateResult);
+        QCOMPARE(int(outcome.failure), failure);
         QCOMPARE(outcome.error, error);
+        QCOMPARE(QFileInfo(dir.filePath("fifo")).isFile(), false);
+        QCOMPARE(QFileInfo(dir.filePath("zero")).symLinkTarget(), "/dev/zero");
     }
 
     // A replaced result gets the new content and keeps the old permissions.
@@ -355,6 +364,73 @@ private slots:
         const QString prefix = joinTemporaryPrefix("/d/a.bin");
         QVERIFY(prefix.startsWith("/d/.a.bin."));
         QVERIFY(!isSetMember(QFileInfo(prefix + "dd12.parzello-tmp").fileName(), "a.bin"));
+    }
+
+    // A base name as long as a part's name allows (248 bytes + ".dd0001")
+    // splits and joins back; the temporary name is shortened between
+    // characters, never inside one.
+    void longestNameRoundTrip_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("repeat");
+        QTest::newRow("ASCII") << "x" << 248;
+        QTest::newRow("two-byte characters") << "ä" << 124;
+        QTest::newRow("four-byte characters") << "\U0001F600" << 62;
+    }
+    void longestNameRoundTrip()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, repeat);
+        QTemporaryDir dir;
+        const QString name = unit.repeated(repeat);
+        QCOMPARE(QFile::encodeName(name).size(), 248);
+        const QString source = dir.filePath(name);
+        writeRandomFile(source, 30001, 4);
+        const QByteArray original = readFile(source);
+        RunControl control;
+        QCOMPARE(splitFile({source, 10000, {}}, control).parts, 4);
+        QVERIFY(QFile::remove(source));
+        const RunResult outcome = join(source);
+        QCOMPARE(outcome.outcome, RunResult::Finished);
+        QCOMPARE(readFile(source), original);
+
+        const QString prefixName = QFileInfo(joinTemporaryPrefix(source)).fileName();
+        QVERIFY(prefixName.size() > 2 && unit.repeated(repeat).startsWith(prefixName.mid(1).chopped(1)));
+        QVERIFY(QFile::encodeName(prefixName + "zzzzzzz.parzello-tmp").size() <= 255);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    }
+
+    // A part that is not a regular file fails the join at once with its name;
+    // the temporary file is removed and the earlier result stays.
+    void specialPartRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("link to a named pipe") << "link to fifo";
+        QTest::newRow("link to /dev/zero") << "link to zero";
+    }
+    void specialPartRefused()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 30000, 10000);
+        const QString part = partFileName(result, 2);
+        QVERIFY(QFile::remove(part));
+        QVERIFY(makeFifo(dir.filePath("fifo")));
+        if (kind == "fifo")
+            QVERIFY(makeFifo(part));
+        else
+            QVERIFY(QFile::link(kind == "link to fifo" ? dir.filePath("fifo") : "/dev/zero", part));
+        writeRandomFile(result, 50, 8);
+        const QByteArray before = readFile(result);
+        QElapsedTimer clock;
+        clock.start();
+        const RunResult outcome = runInChild([&] { return join(result); }, 10000, 1 << 20);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(outcome.fileName));
+        QCOMPARE(outcome.failure, RunResult::NotRegular);
+        QCOMPARE(outcome.fileName, part);
+        QCOMPARE(readFile(result), before);
+        QCOMPARE(leftovers(dir), QStringList());
     }
 };
 

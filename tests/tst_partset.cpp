@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +68,31 @@ private slots:
         QCOMPARE(surveySet(dir.filePath(".h")).count, 1);
         QCOMPARE(surveySet(dir.filePath("a*")).count, 0);
         QCOMPARE(surveySet(dir.filePath("")).count, 0);
+    }
+
+    // What each entry leads to, looked up only for the members: a pipe, a
+    // device or a link to a folder is none of the join's business to read.
+    void entryKinds()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeRandomFile(base + ".dd0001", 1000);
+        QVERIFY(QFile::link(base + ".dd0001", base + ".dd0002"));
+        QVERIFY(makeFifo(base + ".dd0003"));
+        QVERIFY(QFile::link("/dev/zero", base + ".dd0004"));
+        QVERIFY(QDir(dir.path()).mkdir("a.bin.dd0005"));
+        QVERIFY(QFile::link(dir.path(), base + ".dd0006"));
+        QVERIFY(QFile::link(dir.filePath("nothing"), base + ".dd0007"));
+        const SetSurvey set = surveySet(base);
+        QCOMPARE(set.count, 7);
+        QCOMPARE(set.totalSize, 2000);
+        QList<SetEntry::Kind> kinds;
+        for (const SetEntry& e : set.entries)
+            kinds << e.kind;
+        using K = SetEntry::Kind;
+        QCOMPARE(kinds, QList<K>({K::RegularFile, K::RegularFile, K::Other, K::Other, K::Directory, K::Other, K::Other}));
+        QCOMPARE(set.entries[1].path, base + ".dd0002");
+        QCOMPARE(set.entries[1].size, 1000);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 
 #include <cerrno>
 #include <utility>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 CopyOptions copyMode(const QString& mode)
@@ -186,16 +189,62 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.filePath("a.bin.dd0002/inside")));
     }
 
-    // The source is a link to a file of its own old set: that file is its data.
+    // The source is the data of an entry of its own old set (a link to it, or
+    // another name for it): the run refuses before deleting anything and
+    // names that entry.
+    void sourceLinkedIntoItsSet_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
     void sourceLinkedIntoItsSet()
     {
+        QFETCH(bool, symbolic);
         QTemporaryDir dir;
-        const QString data = dir.filePath("a.bin.dd0001");
+        const QString data = dir.filePath("a.bin.dd0002");
+        const QString source = dir.filePath("a.bin");
         writeRandomFile(data, 3000);
-        QVERIFY(QFile::link(data, dir.filePath("a.bin")));
-        const RunResult result = split(dir.filePath("a.bin"), 1000);
+        writeRandomFile(partFileName(source, 1), 10);
+        if (symbolic)
+            QVERIFY(QFile::link(data, source));
+        else
+            QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(source).constData()), 0);
+        QCOMPARE(setEntryHolding(source, identityOf(source)), data);
+        const RunResult result = split(source, 1000);
         QCOMPARE(result.failure, RunResult::DeleteOldSet);
+        QCOMPARE(result.fileName, data);
         QCOMPARE(QFileInfo(data).size(), 3000);
+        QCOMPARE(setNames(source), QStringList({"a.bin.dd0001", "a.bin.dd0002"}));
+    }
+
+    // Only a regular file is read: a pipe would wait for a writer, a device
+    // would never end. Each is refused at once, before the old set is touched.
+    void specialSourceRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("link to a named pipe") << "link to fifo";
+        QTest::newRow("link to /dev/zero") << "link to zero";
+    }
+    void specialSourceRefused()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        QVERIFY(makeFifo(dir.filePath("fifo")));
+        if (kind == "fifo")
+            QVERIFY(makeFifo(source));
+        else
+            QVERIFY(QFile::link(kind == "link to fifo" ? dir.filePath("fifo") : "/dev/zero", source));
+        writeRandomFile(partFileName(source, 1), 10);
+        QElapsedTimer clock;
+        clock.start();
+        const RunResult result = runInChild([&] { return split(source, 1000); }, 10000, 1 << 20);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(result.fileName));
+        QCOMPARE(result.failure, RunResult::NotRegular);
+        QCOMPARE(result.fileName, source);
+        QCOMPARE(setNames(source), QStringList({"a.bin.dd0001"}));
     }
 
     void fileSizeLimitFailsTheWrite_data()

@@ -317,7 +317,8 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("a.bin.dd0002/x"));
         win.prepareSplit(source, "1", 1);
         QVERIFY(win.run("ToolButtonGOS", 2));
-        QCOMPARE(win.dialogs->texts(), QStringList({"deleting existing result files", "processing aborted"}));
+        QCOMPARE(win.dialogs->texts(),
+                 QStringList({"deleting existing result files\n" + partFileName(source, 2), "processing aborted"}));
         QCOMPARE(win.dialogs->messages[0].message.caption, "ERROR");
         QCOMPARE(win.dialogs->messages[1].message.icon, DialogPort::Icon::Warning);
         QVERIFY(!QFileInfo::exists(partFileName(source, 1)));

@@ -7,6 +7,8 @@
 DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts)
 {
     QMessageBox box(parent);
+    // Texts hold file names: shown as spelled, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
     box.setWindowTitle(message.caption);
     switch (message.icon) {

@@ -99,6 +99,14 @@ QString ParzelloMain::errorCaption(int error) const
     return GetTextOrDefault(QStringLiteral("IDS_3")) + QString::number(error);
 }
 
+// A named pipe, device or socket where a file was expected. The text says
+// why; an error number would add nothing to it.
+void ParzelloMain::showNotRegular(const QString& name)
+{
+    message(GetTextOrDefault(QStringLiteral("IDS_40")) + name + u'\'',
+            GetTextOrDefault(QStringLiteral("IDS_3")).trimmed(), DialogPort::Icon::Error);
+}
+
 // The shared open dialog starts in the home folder, then where the user
 // last picked a file.
 std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)

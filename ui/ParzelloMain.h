@@ -21,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class RunWorker;
+class SysFile;
 
 // The main window: tool bar, split page, join page, progress bar.
 class ParzelloMain : public QWidget {
@@ -89,13 +90,15 @@ private:
     DialogPort::Answer message(const QString& text, const QString& caption, DialogPort::Icon icon,
                                DialogPort::Buttons buttons = DialogPort::Buttons::Ok);
     QString errorCaption(int error) const;
+    void showNotRegular(const QString& name);
     std::optional<QString> runOpenDialog(const QString& filter);
 
+    bool openSource(SysFile& source, const QString& name);
     void showSourceSize();
     void updateSplitStart();
     bool measureChangedSource();
     void surveyChosenPart(const QString& firstPart);
-    void showJoinSurvey(const SetSurvey& survey);
+    bool showJoinSurvey(const SetSurvey& survey);
     std::optional<QString> dropFor(const QDropEvent* event) const;
 
     QList<QWidget*> lockedDuringRun() const;

@@ -42,6 +42,7 @@ QToolButton* toolButton(QWidget* bar, const char* name, const char* icon, bool f
 QLabel* label(QWidget* page, const char* name, Anchors& anchors, QRect rect)
 {
     auto* l = named<QLabel>(page, name);
+    l->setTextFormat(Qt::PlainText);
     anchors.place(l, rect);
     return l;
 }

@@ -2,6 +2,7 @@
 #include "ParzelloMain.h"
 
 #include "JoinJob.h"
+#include "PartSet.h"
 #include "PartSizing.h"
 #include "RunWorker.h"
 #include "SplitJob.h"
@@ -19,6 +20,12 @@ void ParzelloMain::BitBtnGOClick()
 {
     if (isRunning() || !measureChangedSource())
         return;
+    // Deleting the old set would delete the source itself under another name.
+    if (const QString holder = setEntryHolding(EditFNT->text(), identityOf(EditFNT->text())); !holder.isEmpty()) {
+        message(GetTextOrDefault(QStringLiteral("IDS_13")) + u'\n' + holder,
+                GetTextOrDefault(QStringLiteral("IDS_14")), DialogPort::Icon::Error);
+        return;
+    }
     const SplitRequest request{EditFNT->text(), m_split.MaxPartSize, m_copyOptions, m_volumes};
     beginRun(true);
     m_worker->start([request](RunControl& control) { return splitFile(request, control); });
@@ -34,8 +41,13 @@ void ParzelloMain::BitBtnGOKClick()
     // nothing, so the user never gets a result other than the one shown.
     const SetSurvey now = surveySet(m_joinResult);
     if (!sameFigures({m_join.PartCount, m_join.TotalSize, m_join.Entries}, now)) {
-        showJoinSurvey(now);
-        message(GetTextOrDefault(QStringLiteral("IDS_41")), QString(), DialogPort::Icon::Information);
+        if (showJoinSurvey(now))
+            message(GetTextOrDefault(QStringLiteral("IDS_41")), QString(), DialogPort::Icon::Information);
+        return;
+    }
+    if (const RunResult refusal = joinTargetRefusal(m_joinResult, m_join.PartCount);
+        refusal.outcome != RunResult::Finished) {
+        reportJoin(refusal);
         return;
     }
     if (QFileInfo::exists(m_joinResult)
@@ -121,13 +133,17 @@ void ParzelloMain::reportSplit(const RunResult& result)
     case RunResult::OpenSource: // nothing was started: no final notice
         message(GetTextOrDefault(QStringLiteral("IDS_2")), errorCaption(result.error), error);
         return;
+    case RunResult::NotRegular:
+        showNotRegular(result.fileName);
+        return;
     case RunResult::TooManyParts:
         message(QString::number(result.parts) + u' ' + GetTextOrDefault(QStringLiteral("IDS_7"))
                     + GetTextOrDefault(QStringLiteral("IDS_38")),
                 QString(), error);
         break;
     case RunResult::DeleteOldSet:
-        message(GetTextOrDefault(QStringLiteral("IDS_13")), GetTextOrDefault(QStringLiteral("IDS_14")), error);
+        message(GetTextOrDefault(QStringLiteral("IDS_13")) + u'\n' + result.fileName,
+                GetTextOrDefault(QStringLiteral("IDS_14")), error);
         break;
     case RunResult::CreatePart:
         message(quotedName(GetTextOrDefault(QStringLiteral("IDS_18")), result.fileName), errorCaption(result.error), error);
@@ -167,6 +183,9 @@ void ParzelloMain::reportJoin(const RunResult& result)
     case RunResult::NoSpace:
     case RunResult::FatPartTooLarge:
         message(checkText(*this, result), QString(), error);
+        return;
+    case RunResult::NotRegular:
+        showNotRegular(result.fileName);
         return;
     case RunResult::CreateResult: start = "IDS_30"; break;
     case RunResult::OpenPart: start = "IDS_35"; break;

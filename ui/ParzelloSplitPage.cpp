@@ -48,10 +48,8 @@ qint64 ParzelloMain::AnalyseSource()
 {
     const QString name = EditFNT->text();
     SysFile source;
-    if (!source.openRead(name)) {
-        message(GetTextOrDefault(QStringLiteral("IDS_2")), errorCaption(source.error()), DialogPort::Icon::Error);
+    if (!openSource(source, name))
         return 0;
-    }
     m_split.TotalSize = qMax<qint64>(0, source.size());
     m_split.MaxPartSize = m_split.TotalSize;
     m_split.analysedName = name;
@@ -70,6 +68,24 @@ qint64 ParzelloMain::AnalyseSource()
     }
     EditMAXChange();
     return m_split.TotalSize;
+}
+
+// A source that cannot be opened leaves the page as it was; one that is not
+// a regular file is never measured, and no earlier figures stay to be used.
+bool ParzelloMain::openSource(SysFile& source, const QString& name)
+{
+    if (source.openRead(name))
+        return true;
+    if (source.notRegular()) {
+        m_split = {};
+        LabelFS->hide();
+        LabelPRTT->hide();
+        updateSplitStart();
+        showNotRegular(name);
+    } else {
+        message(GetTextOrDefault(QStringLiteral("IDS_2")), errorCaption(source.error()), DialogPort::Icon::Error);
+    }
+    return false;
 }
 
 void ParzelloMain::showSourceSize()
@@ -115,10 +131,8 @@ bool ParzelloMain::measureChangedSource()
     if (EditFNT->text() == m_split.analysedName)
         return true;
     SysFile source;
-    if (!source.openRead(EditFNT->text())) {
-        message(GetTextOrDefault(QStringLiteral("IDS_2")), errorCaption(source.error()), DialogPort::Icon::Error);
+    if (!openSource(source, EditFNT->text()))
         return false;
-    }
     m_split.TotalSize = qMax<qint64>(0, source.size());
     m_split.analysedName = EditFNT->text();
     showSourceSize();
