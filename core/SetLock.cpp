@@ -122,14 +122,17 @@ SetLock::Status SetLock::acquire(const QString& baseName)
 }
 
 // The name is removed while the lock is still held, and only if it still
-// leads to the locked file; no other run removes it while we hold it.
+// leads to the locked file; no other run removes it while we hold it. Lock
+// files stay empty: a file with content under that name is someone's own,
+// used as a lock but never removed.
 void SetLock::release()
 {
     if (m_handle < 0)
         return;
     const QByteArray path = QFile::encodeName(m_path);
     struct stat held, named;
-    if (::fstat(int(m_handle), &held) == 0 && ::lstat(path.constData(), &named) == 0 && sameInode(held, named))
+    if (::fstat(int(m_handle), &held) == 0 && held.st_size == 0 && ::lstat(path.constData(), &named) == 0
+        && sameInode(held, named))
         ::unlink(path.constData());
     ::close(int(m_handle));
     m_handle = -1;

@@ -146,15 +146,28 @@ private slots:
     }
 
     // A lock file left by a killed run holds nothing: the next run takes it
-    // over and removes it.
-    void staleLockFileReclaimed()
+    // over and removes it. A file with content under that name is not ours
+    // and stays as it was.
+    void fileUnderTheLockName_data()
     {
+        QTest::addColumn<int>("size");
+        QTest::newRow("left by a killed run") << 0;
+        QTest::newRow("someone's own file") << 50;
+    }
+    void fileUnderTheLockName()
+    {
+        QFETCH(int, size);
         QTemporaryDir dir;
         const QString base = dir.filePath("a.bin");
         writeRandomFile(base, 3000);
-        writeRandomFile(SetLock::lockFileName(base), 0);
+        writeRandomFile(SetLock::lockFileName(base), size);
+        const QByteArray before = readFile(SetLock::lockFileName(base));
         QCOMPARE(split(base, 1000).outcome, RunResult::Finished);
-        QCOMPARE(entries(dir), QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}));
+        QStringList expected = {"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"};
+        if (size > 0)
+            expected.prepend(".a.bin.pzlk");
+        QCOMPARE(entries(dir), expected);
+        QCOMPARE(readFile(SetLock::lockFileName(base)), before);
     }
 
     // Two real runs at once: the later one is refused and the earlier one's
