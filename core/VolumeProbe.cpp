@@ -47,7 +47,9 @@ public:
         VolumeInfo info;
         struct statfs fs;
         struct statvfs vfs;
-        if (::statfs(path.constData(), &fs) != 0 || ::statvfs(path.constData(), &vfs) != 0)
+        // A file system that reports no size at all (some FUSE ones) says
+        // nothing about its free space either.
+        if (::statfs(path.constData(), &fs) != 0 || ::statvfs(path.constData(), &vfs) != 0 || vfs.f_blocks == 0)
             return info;
         info.freeBytes = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
         info.blockSize = qMax<qint64>(512, qint64(vfs.f_frsize));

@@ -179,6 +179,7 @@ private slots:
         QTest::newRow("split, then a split") << true << true;
         QTest::newRow("split, then a join") << true << false;
         QTest::newRow("join, then a split") << false << true;
+        QTest::newRow("join, then a join") << false << false;
     }
     void laterRunRefusedWhileOneIsWorking()
     {
