@@ -14,6 +14,19 @@
 #include <sys/mount.h>
 
 namespace {
+// Runs a tool, killed after a minute; true when it succeeded.
+bool runTool(const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 // Makes a file system of the given type in an image file and mounts it.
 bool mountImage(const QTemporaryDir& dir, const QString& mkfs, const QStringList& options, qint64 size)
 {
@@ -22,15 +35,15 @@ bool mountImage(const QTemporaryDir& dir, const QString& mkfs, const QStringList
     if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
         return false;
     file.close();
-    if (QProcess::execute(mkfs, options + QStringList{image}) != 0)
+    if (!runTool(mkfs, options + QStringList{image}))
         return false;
     QDir(dir.path()).mkdir("mnt");
-    return QProcess::execute("mount", {"-o", "loop", image, dir.filePath("mnt")}) == 0;
+    return runTool("mount", {"-o", "loop", image, dir.filePath("mnt")});
 }
 
 void unmountImage(const QTemporaryDir& dir)
 {
-    QProcess::execute("umount", {dir.filePath("mnt")});
+    runTool("umount", {dir.filePath("mnt")});
 }
 }
 
@@ -71,7 +84,7 @@ private slots:
         const RunResult result = splitFile({source, 40 << 20, {}}, control);
         QProcess filefrag;
         filefrag.start("filefrag", {"-v", partFileName(source, 2)});
-        filefrag.waitForFinished();
+        filefrag.waitForFinished(60000);
         const QByteArray extents = filefrag.readAllStandardOutput();
         const QStringList names = QDir(dir.filePath("mnt")).entryList(QDir::Files | QDir::Hidden);
         unmountImage(dir);
