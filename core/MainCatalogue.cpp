@@ -23,6 +23,11 @@ const TextCatalogue& mainCatalogue()
 
         {S::Hints, "ButtonFNT", "Datei auswählen", "select file"},
         {S::Hints, "ButtonFNK", "Datei auswählen", "select file"},
+        {S::Hints, "ToolButtonPRESET", "Vorgabe für die Teilgröße", "part size preset"},
+        {S::Hints, "ToolButtonD", "Deutsch", "Deutsch"},
+        {S::Hints, "ToolButtonEN", "English", "English"},
+        {S::Hints, "ComboBoxBYTE", "Einheit", "unit"},
+        {S::Hints, "ProgressBar1", "Fortschritt", "progress"},
         {S::MultiLines, "ComboBoxBYTE.Items", "Bytes\nkB\nMB", ""},
         {S::OtherStrings, "OpenDialogFNT.Title", "Datei auswählen", "Sect file"},
         {S::Fonts, "TFormMain", "MS Sans Serif", ""},
@@ -78,6 +83,34 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_44", "Nicht genug freier Speicher: ", "Not enough free space: "},
         {S::Strings, "IDS_45", "Teile über 4 GB − 1 Byte passen nicht auf ein FAT-Laufwerk",
          "Parts over 4 GB − 1 byte do not fit on a FAT drive"},
+
+        // What an error number in an error caption means, on a line of its own.
+        {S::Strings, "ERRNO_EPERM", "Der Vorgang ist nicht erlaubt.", "Operation not permitted."},
+        {S::Strings, "ERRNO_ENOENT", "Die Datei oder der Ordner existiert nicht.", "No such file or folder."},
+        {S::Strings, "ERRNO_EIO", "Ein-/Ausgabefehler: Der Datenträger meldet einen Fehler.",
+         "Input/output error: the drive reports a fault."},
+        {S::Strings, "ERRNO_EACCES", "Zugriff verweigert.", "Permission denied."},
+        {S::Strings, "ERRNO_EEXIST", "Die Datei existiert bereits.", "The file already exists."},
+        {S::Strings, "ERRNO_ENOTDIR", "Ein Teil des Pfades ist kein Ordner.", "A part of the path is not a folder."},
+        {S::Strings, "ERRNO_EISDIR", "Das ist ein Ordner, keine Datei.", "This is a folder, not a file."},
+        {S::Strings, "ERRNO_EINVAL", "Ungültiges Argument: Das Dateisystem lässt diesen Vorgang nicht zu.",
+         "Invalid argument: the file system does not allow this."},
+        {S::Strings, "ERRNO_EFBIG", "Die Datei ist zu groß für dieses Dateisystem.",
+         "The file is too large for this file system."},
+        {S::Strings, "ERRNO_ENOSPC", "Kein Speicherplatz mehr auf dem Gerät.", "No space left on device."},
+        {S::Strings, "ERRNO_EROFS", "Der Datenträger ist schreibgeschützt.", "The drive is read-only."},
+        {S::Strings, "ERRNO_ENAMETOOLONG", "Der Dateiname ist zu lang.", "The file name is too long."},
+        {S::Strings, "ERRNO_ELOOP", "Zu viele Ebenen symbolischer Verknüpfungen.", "Too many levels of symbolic links."},
+        {S::Strings, "ERRNO_EDQUOT", "Das Speicherkontingent ist ausgeschöpft.", "Disk quota exceeded."},
+
+        // The progress bar's text; %1 the percentage, %2 the time left.
+        {S::Strings, "PROGRESS_PERCENT", "%1 %", "%1 %"},
+        {S::Strings, "PROGRESS_LEFT", "%1 % – noch %2", "%1 % – %2 left"},
+        // The part size presets, in the order of their menu.
+        {S::Strings, "PRESET_FAT32", "FAT32-Stick (4095 MB)", "FAT32 stick (4095 MB)"},
+        {S::Strings, "PRESET_CD", "CD (700 MB)", "CD (700 MB)"},
+        {S::Strings, "PRESET_DVD", "DVD (4482 MB)", "DVD (4482 MB)"},
+        {S::Strings, "PRESET_MAIL", "E-Mail-Anhang (20 MB)", "e-mail attachment (20 MB)"},
     });
     return catalogue;
 }

@@ -34,7 +34,7 @@ for lang in de en; do
   xdotool type 4000
   shoot "$OUT/split-$lang.png"
 
-  xdotool key ctrl+Tab Tab space
+  xdotool key ctrl+Tab Tab Tab space
   dialog="Datei ausw.*hlen"; [ $lang = en ] && dialog="Sect file"
   choose_in_dialog "$dialog" "$VIDEO.dd0001"
   focus_window "Parzello V2.0"

@@ -7,7 +7,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream xfsprogs dosfstools)
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
+               dbus at-spi2-core python3-pyatspi xfsprogs dosfstools)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

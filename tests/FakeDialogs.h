@@ -17,10 +17,12 @@ public:
     QQueue<Answer> answers;                       // Yes/No answers; Yes when empty
     QList<FileRequest> fileRequests;
     QQueue<std::optional<QString>> chosenFiles;   // cancel when empty
+    QStringList asked;                            // "message: text" and "file: title", in order
 
     Answer showMessage(QWidget*, const Message& message, const ButtonTexts& texts) override
     {
         messages.append({message, texts});
+        asked << "message: " + message.text;
         if (message.buttons == Buttons::Ok)
             return Answer::Ok;
         return answers.isEmpty() ? Answer::Yes : answers.dequeue();
@@ -28,6 +30,7 @@ public:
     std::optional<QString> chooseFile(QWidget*, const FileRequest& request) override
     {
         fileRequests.append(request);
+        asked << "file: " + request.title;
         return chosenFiles.isEmpty() ? std::nullopt : chosenFiles.dequeue();
     }
 

@@ -39,9 +39,10 @@ run_locale() {
   done
   [ ! -e "$dir/a.bin.dd0004" ] || fail "a fourth part was written"
 
-  # Join page: choose the first part in the dialog, Start, allow the overwrite.
+  # Join page (the cursor stays on the page tabs): choose the first part in
+  # the dialog, Start, allow the overwrite.
   focus_window "Parzello V2.0"
-  xdotool key ctrl+Tab Tab space
+  xdotool key ctrl+Tab Tab Tab space
   choose_in_dialog "$dialog" "$dir/a.bin.dd0001"
   focus_window "Parzello V2.0"
   xdotool key alt+s

@@ -1,4 +1,8 @@
+#include "ErrorText.h"
 #include "TextCatalogue.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -70,6 +74,64 @@ private slots:
         dispatcher.setActiveLanguage(Language::English);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(dispatcher.activeLanguage(), Language::English);
+    }
+
+    // Error captions carry the number; what it means comes from the table,
+    // or from the system for a number the table does not know.
+    void errorTexts_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("full disk, German") << ENOSPC << 1 << "Fehler 28" << "Kein Speicherplatz mehr auf dem Gerät.";
+        QTest::newRow("full disk, English") << ENOSPC << 2 << "Error28" << "No space left on device.";
+        QTest::newRow("missing, German") << ENOENT << 1 << "Fehler 2" << "Die Datei oder der Ordner existiert nicht.";
+        QTest::newRow("unknown number") << 199 << 2 << "Error199" << QString::fromLocal8Bit(std::strerror(199));
+        QTest::newRow("no number from the system") << 0 << 1 << "Fehler 0" << QString();
+    }
+    void errorTexts()
+    {
+        QFETCH(int, error);
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, meaning);
+        const auto lang = static_cast<Language>(language);
+        QCOMPARE(errorCaptionFor(error, lang), caption);
+        QCOMPARE(errorNumberInCaption(caption, lang), std::optional<int>(error));
+        QCOMPARE(errorMeaning(error, lang), meaning);
+    }
+
+    void captionsWithoutANumber_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("old set not removed") << "FEHLER";
+        QTest::newRow("prefix only") << "Fehler ";
+        QTest::newRow("sign") << "Fehler -2";
+        QTest::newRow("trailing text") << "Fehler 2x";
+        QTest::newRow("completion") << "angelegt";
+    }
+    void captionsWithoutANumber()
+    {
+        QFETCH(QString, caption);
+        QCOMPARE(errorNumberInCaption(caption, Language::German), std::nullopt);
+    }
+
+    // Every error the table names has words in both languages.
+    void errorTableComplete()
+    {
+        const QList<int> named = {EPERM,  ENOENT, EIO,   EACCES, EEXIST, ENOTDIR,      EISDIR,
+                                  EINVAL, EFBIG,  ENOSPC, EROFS, ENAMETOOLONG, ELOOP,
+#ifdef EDQUOT
+                                  EDQUOT
+#endif
+        };
+        for (const int error : named) {
+            const QString german = errorMeaning(error, Language::German);
+            const QString english = errorMeaning(error, Language::English);
+            QVERIFY2(german != english, qPrintable(german));
+            QVERIFY(german != QString::fromLocal8Bit(std::strerror(error)));
+        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,7 +313,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
         QTRY_VERIFY(control<QLineEdit>(*win.w, "EditFNT")->hasFocus());
         control<QTabWidget>(*win.w, "PageControl1")->setCurrentIndex(1);
-        QTRY_VERIFY(control<QLineEdit>(*win.w, "EditFNK")->hasFocus());
+        QTRY_VERIFY(control<QTabWidget>(*win.w, "PageControl1")->tabBar()->hasFocus());
         QVERIFY(win.dialogs->messages.isEmpty());
     }
 

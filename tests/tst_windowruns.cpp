@@ -102,6 +102,7 @@ private slots:
         const auto& asked = win.dialogs->messages.first();
         QCOMPARE(asked.message.text, "Überschreiben?");
         QCOMPARE(asked.message.caption, "Zieldatei existert bereits");
+        QCOMPARE(asked.message.informative, result);
         QCOMPARE(asked.texts.yes, "&Ja");
         QCOMPARE(asked.texts.no, "&Nein");
         QCOMPARE(QFileInfo(result).size(), 5);

@@ -13,7 +13,8 @@ trap cleanup EXIT
 for n in $(seq 20 99); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUM=$n; break; }
 done
-Xvfb ":$DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# XVFB_EXTRA may add options (-noreset for screen-reader tests).
+Xvfb ":$DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp ${XVFB_EXTRA:-} >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -54,20 +55,27 @@ answer() {
   fail "the window '$title' did not close"
 }
 
-# A notice with an empty caption: the one visible window that is not the main one.
+# A notice with an empty caption: a visible window of the program without a
+# title of its own (Qt gives it the program's name). Done when that window has gone (another may open right after it).
 confirm_notice() {
-  wait_for '[ "$(visible_windows)" -ge 2 ]' 60 || fail "no notice appeared"
-  local id
-  local attempt id
+  local attempt id=""
+  wait_for 'id=$(untitled_window); [ -n "$id" ]' 60 || fail "no notice appeared"
   for attempt in 1 2 3 4 5; do
-    for id in $(xdotool search --onlyvisible --pid "$APP"); do
-      [ "$(xdotool getwindowname "$id")" = "Parzello V2.0" ] || { xdotool windowfocus --sync "$id"; break; }
-    done
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
     sleep 0.2
     xdotool key Return
-    wait_for '[ "$(visible_windows)" -eq 1 ]' 2 && return 0
+    wait_for '! xdotool search --onlyvisible --pid "$APP" 2>/dev/null | grep -qx "$id"' 2 && return 0
   done
   fail "the notice did not close"
+}
+
+untitled_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
+    case "$(xdotool getwindowname "$id" 2>/dev/null)" in
+      ""|Parzello) echo "$id"; return ;;
+    esac
+  done
 }
 
 # Types the folder into Qt's file dialog (Return goes there, whatever the

@@ -10,8 +10,12 @@ Anchors::Anchors(QWidget* parent, QSize designSize) : QObject(parent), m_parent(
 
 void Anchors::place(QWidget* child, QRect designRect, Qt::Edges anchors)
 {
-    m_placed.append({child, designRect, anchors});
-    apply(m_placed.constLast(), m_parent->size());
+    const auto placed = std::find_if(m_placed.begin(), m_placed.end(), [child](const Placed& p) { return p.widget == child; });
+    if (placed != m_placed.end())
+        *placed = {child, designRect, anchors};
+    else
+        m_placed.append({child, designRect, anchors});
+    apply({child, designRect, anchors}, m_parent->size());
 }
 
 bool Anchors::eventFilter(QObject* watched, QEvent* event)

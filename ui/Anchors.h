@@ -14,6 +14,7 @@ public:
     // designSize: the parent's size the positions were designed for.
     Anchors(QWidget* parent, QSize designSize);
 
+    // Placing a child again replaces its earlier place.
     void place(QWidget* child, QRect designRect, Qt::Edges anchors = Qt::LeftEdge | Qt::TopEdge);
 
 protected:

@@ -1,8 +1,73 @@
 #include "DialogPort.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextBoundaryFinder>
+
+namespace {
+int screenWidthFor(const QWidget* parent)
+{
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().width() : 1024;
+}
+
+// Qt sizes a box by its texts, so a long caption is cut in the title bar
+// ("Zielda…ereits"). A spacer across the box's grid makes room for the
+// caption in a bold title font with the title bar's icon and buttons, but
+// never more than the screen is wide.
+void widenForCaption(QMessageBox& box, QWidget* parent)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    constexpr int TitleBarExtras = 140;
+    const int limit = screenWidthFor(parent) - 2 * grid->contentsMargins().left();
+    const int width = qMin(QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarExtras, limit);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+// Qt wraps a box's text at blanks and slashes only; a name wider than the
+// screen without either would run off its edge. Such a text is shown by a
+// twin label that may break between any two characters; the box's own text
+// (what text() returns, what screen readers read) stays as it was.
+void breakOverlongWords(QMessageBox& box, const QString& labelName, int limit)
+{
+    auto* label = box.findChild<QLabel*>(labelName);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid || grid->indexOf(label) < 0)
+        return;
+    const QString text = label->text();
+    const QFontMetrics metrics(label->font());
+    static const QRegularExpression breaks(QStringLiteral("[\\s/\\\\]"));
+    const QStringList words = text.split(breaks);
+    if (std::none_of(words.begin(), words.end(), [&](const QString& w) { return metrics.horizontalAdvance(w) > limit; }))
+        return;
+    QString breakable;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = graphemes.toNextBoundary(); end > 0; start = end, end = graphemes.toNextBoundary())
+        breakable += text.mid(start, end - start) + QChar(0x200B); // zero-width space: a place to break
+    auto* twin = new QLabel(breakable, &box);
+    twin->setObjectName(labelName + QStringLiteral("_wrapped"));
+    twin->setTextFormat(Qt::PlainText);
+    twin->setWordWrap(true);
+    twin->setAlignment(label->alignment());
+    twin->setTextInteractionFlags(label->textInteractionFlags());
+    twin->setMinimumWidth(qMin(limit, 500)); // as wide as Qt lets a wrapped text be
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    label->hide();
+    grid->addWidget(twin, row, column, rows, columns);
+}
+}
 
 DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts)
 {
@@ -11,11 +76,21 @@ DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& mes
     box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
     box.setWindowTitle(message.caption);
+    if (!message.informative.isEmpty()) {
+        box.setInformativeText(message.informative);
+        // Names from outside are shown as they are, never as markup.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
     switch (message.icon) {
     case Icon::Error: box.setIcon(QMessageBox::Critical); break;
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     }
+    widenForCaption(box, parent);
+    constexpr int IconAndMargins = 120;
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
+        breakOverlongWords(box, QString::fromLatin1(name), screenWidthFor(parent) - IconAndMargins);
     if (message.buttons == Buttons::YesNo) {
         QPushButton* yes = box.addButton(texts.yes, QMessageBox::YesRole);
         QPushButton* no = box.addButton(texts.no, QMessageBox::NoRole);

@@ -18,6 +18,7 @@ public:
         QString caption;
         Icon icon = Icon::Information;
         Buttons buttons = Buttons::Ok;
+        QString informative; // below the text, on a line of its own: a file name, what an error means
     };
     // Button labels in the active language.
     struct ButtonTexts {

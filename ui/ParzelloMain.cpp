@@ -1,7 +1,9 @@
 // The main window's shell: start-up, languages, pages, tool bar, dialogs.
 #include "ParzelloMain.h"
 
+#include "AccessibleNames.h"
 #include "CatalogueApplier.h"
+#include "ErrorText.h"
 #include "Info.h"
 #include "QtTranslations.h"
 #include "RunWorker.h"
@@ -14,6 +16,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -32,6 +37,9 @@ ParzelloMain::ParzelloMain(QWidget* parent)
     connect(&m_dispatcher, &LanguageDispatcher::languageChanged, this, &ParzelloMain::applyLanguage);
     m_dispatcher.setActiveLanguage(startupLanguage(QLocale()));
     installQtTranslation(m_dispatcher.activeLanguage());
+    translatePresets();
+    nameButtonsForScreenReaders(this);
+    fitToFont();
     setAcceptDrops(true);
     EditFNT->setFocus();
 }
@@ -59,7 +67,10 @@ void ParzelloMain::connectHandlers()
     connect(ToolButtonSTOP, &QToolButton::clicked, this, &ParzelloMain::ToolButtonSTOPClick);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &ParzelloMain::ToolButtonSTOPClick);
-    connect(m_worker, &RunWorker::percentChanged, ProgressBar1, &QProgressBar::setValue);
+    connect(m_worker, &RunWorker::percentChanged, this, &ParzelloMain::showProgress);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(1000);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] { showProgress(m_progress.percent()); });
     connect(m_worker, &RunWorker::finished, this, &ParzelloMain::endRun);
 }
 
@@ -82,21 +93,34 @@ void ParzelloMain::applyLanguage(Language language)
 {
     applyCatalogue(this, objectName(), mainCatalogue(), language);
     installQtTranslation(language);
+    translatePresets();
+    nameButtonsForScreenReaders(this);
+    if (ProgressBar1->isTextVisible())
+        ProgressBar1->setFormat(progressText());
 }
 
+// Every message box of the window goes through here. An error box whose
+// caption carries an error number ("Fehler 28") says below its text what the
+// number means, so each error message explains itself.
 DialogPort::Answer ParzelloMain::message(const QString& text, const QString& caption, DialogPort::Icon icon,
-                                         DialogPort::Buttons buttons)
+                                         DialogPort::Buttons buttons, const QString& informative)
 {
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
     const Language language = m_dispatcher.activeLanguage();
     const auto button = [language](const char* key) {
         return mainCatalogue().text(Section::DlgsCaptions, QString::fromLatin1(key), language);
     };
-    return m_dialogs->showMessage(this, {text, caption, icon, buttons}, {button("OK"), button("Yes"), button("No")});
+    DialogPort::Message shown{text, caption, icon, buttons, informative};
+    if (icon == DialogPort::Icon::Error && shown.informative.isEmpty()) {
+        if (const std::optional<int> error = errorNumberInCaption(caption, language))
+            shown.informative = errorMeaning(*error, language);
+    }
+    return m_dialogs->showMessage(this, shown, {button("OK"), button("Yes"), button("No")});
 }
 
 QString ParzelloMain::errorCaption(int error) const
 {
-    return GetTextOrDefault(QStringLiteral("IDS_3")) + QString::number(error);
+    return errorCaptionFor(error, m_dispatcher.activeLanguage());
 }
 
 // A named pipe, device or socket where a file was expected. The text says
@@ -111,6 +135,7 @@ void ParzelloMain::showNotRegular(const QString& name)
 // last picked a file.
 std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)
 {
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
     m_openDialog->setProperty("filter", filter);
     const std::optional<QString> chosen = m_dialogs->chooseFile(
         this, {m_openDialog->property("title").toString(), filter, m_openDialog->property("initialDir").toString()});
@@ -119,12 +144,13 @@ std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)
     return chosen;
 }
 
-// The page's file field takes the cursor, so typing goes where the user looks.
+// The cursor stays on the page tabs: a field that took it would check itself
+// when left, and the user only looked at the other page.
 void ParzelloMain::PageControl1Change(int index)
 {
     ToolButtonGOS->setVisible(index == 0);
     ToolButtonGOK->setVisible(index == 1);
-    (index == 0 ? EditFNT : EditFNK)->setFocus();
+    PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void ParzelloMain::ToolButtonENDClick()

@@ -3,13 +3,16 @@
 #include "CopyRange.h"
 #include "DialogPort.h"
 #include "PartSet.h"
+#include "RunProgress.h"
 #include "RunResult.h"
 #include "TextCatalogue.h"
 #include "VolumeProbe.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
+class Anchors;
 class QComboBox;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -19,6 +22,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class RunWorker;
 class SysFile;
@@ -74,6 +78,12 @@ public:
     void ToolButtonENClick();
     void ToolButton1Click();
     void ToolButtonSTOPClick();
+    // A part size preset chosen from the menu right of the unit list.
+    void PresetChosen(int megabytes);
+
+    // The progress bar's text at this moment ("37 % – noch 0:42").
+    QString progressText() const;
+    void setProgressClock(RunProgress::Clock clock) { m_progress = RunProgress(std::move(clock)); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,9 +96,14 @@ private:
     void buildControls();
     void connectHandlers();
     void applyLanguage(Language language);
+    void fitToFont();
+    void buildPresets();
+    void translatePresets();
+    void showProgress(int percent);
 
     DialogPort::Answer message(const QString& text, const QString& caption, DialogPort::Icon icon,
-                               DialogPort::Buttons buttons = DialogPort::Buttons::Ok);
+                               DialogPort::Buttons buttons = DialogPort::Buttons::Ok,
+                               const QString& informative = QString());
     QString errorCaption(int error) const;
     void showNotRegular(const QString& name);
     std::optional<QString> runOpenDialog(const QString& filter);
@@ -96,6 +111,8 @@ private:
     bool openSource(SysFile& source, const QString& name);
     void showSourceSize();
     void updateSplitStart();
+    bool isLastAnalysed(const QString& name) const;
+    void runPendingSourceCheck();
     bool measureChangedSource();
     void surveyChosenPart(const QString& firstPart);
     bool showJoinSurvey(const SetSurvey& survey);
@@ -117,6 +134,12 @@ private:
     std::shared_ptr<const VolumeProbe> m_volumes;
     bool m_runIsSplit = true;
     bool m_closing = false;
+    int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs
+    bool m_sourceCheckPending = false;
+    QPointer<QWidget> m_focusBeforeRun;
+    RunProgress m_progress;
+    QTimer* m_progressTimer = nullptr;   // counts the time left down between percentages
+    Anchors* m_windowAnchors = nullptr;   // gets the cursor back when the run ends  // the source field was left by a click still in progress
     QString m_joinResult;
 
     QWidget* ToolBar1 = nullptr;
@@ -137,6 +160,7 @@ private:
     QLabel* LabelMAX = nullptr;
     QLineEdit* EditMAX = nullptr;
     QComboBox* ComboBoxBYTE = nullptr;
+    QToolButton* ToolButtonPRESET = nullptr;
     QLabel* LabelPRTT = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* EditFNK = nullptr;

@@ -31,10 +31,9 @@ QToolButton* toolButton(QWidget* bar, const char* name, const char* icon, bool f
     button->setIconSize(QSize(16, 16));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFocusPolicy(Qt::NoFocus); // tool buttons never take the focus from a field
-    if (fixedWidth)
-        button->setFixedSize(98, 26);
-    else
-        button->setFixedHeight(26);
+    // Designed 98 wide; a longer caption or a larger font widens the button.
+    button->setMinimumSize(fixedWidth ? 98 : 0, 26);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bar->layout()->addWidget(button);
     return button;
 }
@@ -64,7 +63,7 @@ void ParzelloMain::buildControls()
     resize(ClientSize);
     setMinimumSize(ClientSize); // smaller would clip the controls
     move(192, 107);
-    auto* window = new Anchors(this, ClientSize);
+    auto* window = m_windowAnchors = new Anchors(this, ClientSize);
 
     ToolBar1 = named<QWidget>(this, "ToolBar1");
     ToolBar1->setAttribute(Qt::WA_StyledBackground);
@@ -106,6 +105,12 @@ void ParzelloMain::buildControls()
     split->place(EditMAX, {136, 96, 81, 28});
     ComboBoxBYTE = named<QComboBox>(TabSheet1, "ComboBoxBYTE");
     split->place(ComboBoxBYTE, {224, 96, 73, 28});
+    ToolButtonPRESET = named<QToolButton>(TabSheet1, "ToolButtonPRESET");
+    ToolButtonPRESET->setArrowType(Qt::DownArrow);
+    ToolButtonPRESET->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolButtonPRESET->setStyleSheet(QStringLiteral("#ToolButtonPRESET::menu-indicator { image: none; width: 0; }"));
+    split->place(ToolButtonPRESET, {300, 96, 24, 28});
+    buildPresets();
     LabelPRTT = label(TabSheet1, "LabelPRTT", *split, {328, 98, 138, 44});
     LabelPRTT->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelPRTT->setWordWrap(true);
@@ -113,6 +118,9 @@ void ParzelloMain::buildControls()
     setTabOrder(EditFNT, ButtonFNT);
     setTabOrder(ButtonFNT, EditMAX);
     setTabOrder(EditMAX, ComboBoxBYTE);
+    setTabOrder(ComboBoxBYTE, ToolButtonPRESET);
+    LabelFNT->setBuddy(EditFNT); // screen readers name a field by its label
+    LabelMAX->setBuddy(EditMAX);
 
     auto* join = new Anchors(TabSheet2, PageSize);
     Label1 = label(TabSheet2, "Label1", *join, {8, 8, 430, 20});
@@ -122,11 +130,13 @@ void ParzelloMain::buildControls()
     join->place(ButtonFNK, {442, 32, 24, 24});
     LabelPRTK = label(TabSheet2, "LabelPRTK", *join, {8, 72, 458, 20});
     setTabOrder(EditFNK, ButtonFNK);
+    Label1->setBuddy(EditFNK);
 
     ProgressBar1 = named<QProgressBar>(this, "ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setTextVisible(false); // until the first run
+    ProgressBar1->setAlignment(Qt::AlignCenter);
     window->place(ProgressBar1, {0, 268, 478, 13}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     setTabOrder(PageControl1, ProgressBar1);
 
@@ -136,4 +146,18 @@ void ParzelloMain::buildControls()
     LabelFS->hide();
     LabelPRTT->hide();
     LabelPRTK->hide();
+}
+
+// The tool bar and the progress bar were designed for a small font: they grow
+// to show their texts whole, and the pages give up what they need.
+void ParzelloMain::fitToFont()
+{
+    const int bar = qMax(28, ToolBar1->sizeHint().height());
+    const int progress = qMax(13, ProgressBar1->fontMetrics().height() + 4);
+    const int pageTop = 40 + (bar - 28);
+    const int progressTop = 268 - (progress - 13);
+    m_windowAnchors->place(ToolBar1, {0, 0, 479, bar}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    m_windowAnchors->place(PageControl1, {0, pageTop, 478, progressTop - 6 - pageTop},
+                           Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    m_windowAnchors->place(ProgressBar1, {0, progressTop, 478, progress}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 }

@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QToolButton>
 
 void ParzelloMain::BitBtnGOClick()
@@ -52,7 +54,7 @@ void ParzelloMain::BitBtnGOKClick()
     }
     if (QFileInfo::exists(m_joinResult)
         && message(GetTextOrDefault(QStringLiteral("IDS_1")), GetTextOrDefault(QStringLiteral("IDS_4")),
-                   DialogPort::Icon::Warning, DialogPort::Buttons::YesNo)
+                   DialogPort::Icon::Warning, DialogPort::Buttons::YesNo, m_joinResult)
                != DialogPort::Answer::Yes)
         return;
     JoinRequest request = joinRequestFor(m_joinResult, now, m_copyOptions);
@@ -69,12 +71,16 @@ void ParzelloMain::ToolButtonSTOPClick()
 // The fields and "..." buttons: a run reads its names and sizes at its start.
 QList<QWidget*> ParzelloMain::lockedDuringRun() const
 {
-    return {EditFNT, EditMAX, ComboBoxBYTE, ButtonFNT, EditFNK, ButtonFNK};
+    return {EditFNT, EditMAX, ComboBoxBYTE, ToolButtonPRESET, ButtonFNT, EditFNK, ButtonFNK};
 }
 
 // While a run is in progress only the language, Info, Stop and Close react.
 void ParzelloMain::beginRun(bool split)
 {
+    // Locking the field that has the cursor moves the cursor; no field
+    // handler may run for that.
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
+    m_focusBeforeRun = focusWidget();
     m_runIsSplit = split;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ToolButtonGOS->setEnabled(false);
@@ -82,19 +88,44 @@ void ParzelloMain::beginRun(bool split)
     for (QWidget* control : lockedDuringRun())
         control->setEnabled(false);
     ToolButtonSTOP->show();
-    ProgressBar1->setValue(0);
+    m_progress.start();
+    ProgressBar1->setTextVisible(true);
+    showProgress(0);
+    m_progressTimer->start();
+}
+
+QString ParzelloMain::progressText() const
+{
+    return m_progress.text(m_dispatcher.activeLanguage());
+}
+
+void ParzelloMain::showProgress(int percent)
+{
+    m_progress.setPercent(percent);
+    ProgressBar1->setFormat(progressText());
+    ProgressBar1->setValue(percent);
 }
 
 void ParzelloMain::endRun(const RunResult& result)
 {
     if (m_closing)
         return;
+    m_progressTimer->stop();
+    ProgressBar1->setFormat(GetTextOrDefault(QStringLiteral("PROGRESS_PERCENT")).arg(ProgressBar1->value()));
+    // A long run ends while the user works elsewhere: the task bar says so.
+    if (!isActiveWindow())
+        QApplication::alert(this);
     QApplication::restoreOverrideCursor();
-    for (QWidget* control : lockedDuringRun())
-        control->setEnabled(true);
-    ToolButtonSTOP->hide();
-    updateSplitStart();
-    ToolButtonGOK->setEnabled(m_join.TotalSize > 0);
+    {
+        const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
+        for (QWidget* control : lockedDuringRun())
+            control->setEnabled(true);
+        ToolButtonSTOP->hide();
+        updateSplitStart();
+        ToolButtonGOK->setEnabled(m_join.TotalSize > 0);
+        if (m_focusBeforeRun && m_focusBeforeRun->isVisible())
+            m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
+    }
     if (m_runIsSplit)
         reportSplit(result);
     else

@@ -4,6 +4,7 @@
 #include "PartSizing.h"
 #include "SysFile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -16,32 +17,72 @@
 
 void ParzelloMain::ButtonFNTClick()
 {
+    // "..." clicked while the cursor was in the source field: leaving the
+    // field is checked first (its notice, or the analysis), then the dialog opens.
+    runPendingSourceCheck();
     if (const std::optional<QString> chosen = runOpenDialog(QString())) {
         EditFNT->setText(QDir::toNativeSeparators(*chosen));
         AnalyseSource();
     }
 }
 
-// Leaving the source field for another control of this window checks it;
-// a message box or another program taking the focus does not, nor does
-// switching to the join page (the field is hidden then).
+// Leaving the source field for another control of this window checks it.
+// Nothing else does: a message box or another program taking the focus, the
+// window locking its fields for a run or closing, or a page switch hiding the
+// field. A click moves the focus when the mouse button goes down; the check
+// waits until the click is over, so a notice never swallows the click.
 bool ParzelloMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditFNT && event->type() == QEvent::FocusOut && !isRunning() && EditFNT->isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+    if (watched == EditFNT && event->type() == QEvent::FocusOut && !isRunning() && !m_closing
+        && m_windowMovesFocus == 0 && EditFNT->isVisible()) {
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        case Qt::MouseFocusReason:
+            if (!m_sourceCheckPending) {
+                m_sourceCheckPending = true;
+                qApp->installEventFilter(this);
+            }
+            break;
+        default:
             EditFNTExit();
+        }
+    } else if (m_sourceCheckPending && event->type() == QEvent::MouseButtonRelease) {
+        QMetaObject::invokeMethod(this, &ParzelloMain::runPendingSourceCheck, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
 
+void ParzelloMain::runPendingSourceCheck()
+{
+    if (!m_sourceCheckPending)
+        return;
+    m_sourceCheckPending = false;
+    qApp->removeEventFilter(this);
+    if (!isRunning() && !m_closing)
+        EditFNTExit();
+}
+
+// Only another file, or the same file at another size, is analysed again:
+// the size and unit the user set for this one stay.
 void ParzelloMain::EditFNTExit()
 {
     const QString name = EditFNT->text();
-    if (!name.isEmpty() && QFileInfo::exists(name))
-        AnalyseSource();
-    else
+    if (name.isEmpty() || !QFileInfo::exists(name))
         message(GetTextOrDefault(QStringLiteral("IDS_0")), QString(), DialogPort::Icon::Information);
+    else if (!isLastAnalysed(name))
+        AnalyseSource();
+}
+
+bool ParzelloMain::isLastAnalysed(const QString& name) const
+{
+    if (m_split.analysedName.isEmpty())
+        return false;
+    const QFileInfo now(name), last(m_split.analysedName);
+    const bool sameFile = name == m_split.analysedName
+                          || (!now.canonicalFilePath().isEmpty() && now.canonicalFilePath() == last.canonicalFilePath());
+    return sameFile && now.size() == m_split.TotalSize;
 }
 
 qint64 ParzelloMain::AnalyseSource()

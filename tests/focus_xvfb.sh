@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The first minutes of a new user in a real X server, mouse and keyboard, in
+# German and English: "..." clicked first thing after start-up, Start pressed
+# with the cursor still in the source field, pages switched and Tab pressed,
+# a preset chosen. Usage: focus_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
+set -euo pipefail
+BIN="$1"
+SHOTS="$2"
+source "$(dirname "$0")/xvfb-lib.sh"
+
+fail() {
+  echo "FAILED ($LANG_NOW): $*"
+  mkdir -p "$SHOTS"
+  import -window root "$SHOTS/focus-failure-${LANG_NOW%%.*}.png" 2>/dev/null \
+    && echo "screenshot: $SHOTS/focus-failure-${LANG_NOW%%.*}.png"
+  exit 1
+}
+
+# Clicks at a point of the main window (it sits at its designed place).
+click_at() {
+  eval "$(xdotool getwindowgeometry --shell "$(window_titled "Parzello V2.0")")"
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+}
+
+# The sizes of the parts of $1, in order, on one line.
+part_sizes() { find "$(dirname "$1")" -name "$(basename "$1").dd*" -printf '%f %s\n' | sort | cut -d' ' -f2 | xargs; }
+
+start_program() {
+  LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
+  APP=$!
+  focus_window "Parzello V2.0"
+}
+
+close_program() {
+  focus_window "Parzello V2.0"
+  xdotool key alt+c
+  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
+  wait "$APP" || fail "the program exited with an error"
+  APP=
+}
+
+# The analysis of $1 by leaving the field with Tab, then 500 kB typed and chosen.
+analyse_and_choose_500_kB() {
+  xdotool type --delay 10 "$1"
+  xdotool key Tab Tab ctrl+a
+  xdotool type 500
+  xdotool key Tab Up
+}
+
+run_locale() {
+  LANG_NOW="$1"
+  local dialog="$2"
+  local dir="$WORK/${LANG_NOW%%.*}"
+  mkdir -p "$dir"
+  head -c 2500000 /dev/urandom >"$dir/a.bin"
+  local five="512000 512000 512000 512000 452000"
+
+  # "..." clicked first thing: the notice that the empty field names no
+  # file, then the dialog opens.
+  start_program
+  click_at 459 111
+  confirm_notice
+  choose_in_dialog "$dialog" "$dir/a.bin"
+  close_program
+
+  # Start with the cursor in the source field splits with the figures shown,
+  # and leaves them as they are: a second Start writes the same parts.
+  start_program
+  analyse_and_choose_500_kB "$dir/a.bin"
+  xdotool key shift+Tab shift+Tab shift+Tab
+  xdotool key alt+s
+  confirm_notice
+  [ "$(part_sizes "$dir/a.bin")" = "$five" ] || fail "Start from the source field wrote $(part_sizes "$dir/a.bin")"
+  focus_window "Parzello V2.0"
+  xdotool key alt+s
+  confirm_notice
+  [ "$(part_sizes "$dir/a.bin")" = "$five" ] || fail "the second Start wrote $(part_sizes "$dir/a.bin")"
+
+  # Pages switched by keyboard and by mouse, then Tab through the source
+  # field: the size the user chose stays.
+  focus_window "Parzello V2.0"
+  xdotool key ctrl+Tab ctrl+shift+Tab Tab Tab
+  click_at "$3" 53
+  click_at 40 53
+  xdotool key Tab Tab Tab
+  xdotool key alt+s
+  confirm_notice
+  [ "$(part_sizes "$dir/a.bin")" = "$five" ] || fail "after switching pages Start wrote $(part_sizes "$dir/a.bin")"
+  close_program
+
+  # A preset chosen from its menu (mouse on the button, keys in the menu):
+  # 20 MB for an e-mail cuts 50 MiB into 20, 20 and 10 MiB.
+  truncate -s 50M "$dir/mail.bin"
+  start_program
+  xdotool type --delay 10 "$dir/mail.bin"
+  xdotool key Tab
+  click_at 317 177
+  sleep 0.5
+  xdotool key Down Down Down Down Return
+  sleep 0.3
+  xdotool key alt+s
+  confirm_notice
+  [ "$(part_sizes "$dir/mail.bin")" = "20971520 20971520 10485760" ] \
+    || fail "the e-mail preset wrote $(part_sizes "$dir/mail.bin")"
+  close_program
+
+  # Closing the window with a name of no file in the source field: no notice.
+  start_program
+  xdotool type --delay 10 "$dir/no such file"
+  close_program
+  echo "first click, Start from the field, page switches and a preset work as the user expects ($LANG_NOW)"
+}
+
+run_locale de_DE.UTF-8 "Datei ausw.*hlen" 112
+run_locale en_US.UTF-8 "Sect file" 70

@@ -1,0 +1,77 @@
+#include "DialogPort.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+// The real message box: what it shows and how wide it grows.
+class TestDialogPort : public QObject {
+    Q_OBJECT
+
+    struct Seen {
+        QString text, informative;
+        Qt::TextFormat informativeFormat = Qt::AutoText;
+        int width = 0, titleWidth = 0;
+        bool wrappedTwin = false;
+    };
+    // Shows the message through the real port and looks at the open box.
+    static Seen show(const DialogPort::Message& message)
+    {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QTRY_VERIFY(box->isVisible());
+            seen.text = box->text();
+            seen.informative = box->informativeText();
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel"))
+                seen.informativeFormat = label->textFormat();
+            seen.width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            seen.titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            for (QLabel* label : box->findChildren<QLabel*>())
+                seen.wrappedTwin |= label->objectName().endsWith("_wrapped") && label->isVisible();
+            box->done(0);
+        });
+        QtDialogPort port;
+        port.showMessage(nullptr, message, {"OK", "&Ja", "&Nein"});
+        return seen;
+    }
+
+private slots:
+    void overwriteQuestionNamesTheFile()
+    {
+        const QString name = "/tmp/<b>a</b>.bin";
+        const Seen seen = show({"Überschreiben?", "Zieldatei existert bereits", DialogPort::Icon::Warning,
+                                DialogPort::Buttons::YesNo, name});
+        QCOMPARE(seen.text, "Überschreiben?");
+        QCOMPARE(seen.informative, name);
+        QCOMPARE(seen.informativeFormat, Qt::PlainText);
+        QVERIFY2(seen.width > seen.titleWidth + 100, qPrintable(QString::number(seen.width)));
+    }
+
+    // A long name wraps inside the screen; the box's text stays the name.
+    void longNamesStayOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("twin");
+        QTest::newRow("long path") << "/home/" + QString(60, 'a') + "/" + QString(60, 'b') + "/" + QString(60, 'c') + "/" + QString(60, 'd') << false;
+        QTest::newRow("long name without a slash") << "/tmp/" + QString(250, u'ß') << true;
+    }
+    void longNamesStayOnTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, twin);
+        const Seen seen = show({text, "Fehler 36", DialogPort::Icon::Error, DialogPort::Buttons::Ok, "x"});
+        QCOMPARE(seen.text, text);
+        QVERIFY(seen.width <= QGuiApplication::primaryScreen()->availableGeometry().width());
+        QCOMPARE(seen.wrappedTwin, twin);
+    }
+};
+
+QTEST_MAIN(TestDialogPort)
+#include "tst_dialogport.moc"

@@ -1,0 +1,177 @@
+#include "WindowFixture.h"
+#include "PartSet.h"
+#include "TestFiles.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+namespace {
+QMenu* presetMenu(Window& win) { return control<QToolButton>(*win.w, "ToolButtonPRESET")->menu(); }
+}
+
+// The presets, the progress text, the sizes of the controls and their names.
+class TestWindowControls : public QObject {
+    Q_OBJECT
+private slots:
+    // A preset fills in the size and unit as if typed: the count follows.
+    void presets_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<qint64>("maxPartSize");
+        QTest::newRow("FAT32, German") << "de_DE" << 0 << "FAT32-Stick (4095 MB)" << "6  Dateien" << (4095LL << 20);
+        QTest::newRow("FAT32, English") << "en_US" << 0 << "FAT32 stick (4095 MB)" << "6  files" << (4095LL << 20);
+        QTest::newRow("CD") << "en_US" << 1 << "CD (700 MB)" << "30  files" << (700LL << 20);
+        QTest::newRow("DVD") << "de_DE" << 2 << "DVD (4482 MB)" << "5  Dateien" << (4482LL << 20);
+        QTest::newRow("mail") << "de_DE" << 3 << "E-Mail-Anhang (20 MB)" << "1024  Dateien" << (20LL << 20);
+    }
+    void presets()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, item);
+        QFETCH(QString, entry);
+        QFETCH(QString, count);
+        QFETCH(qint64, maxPartSize);
+        Window win(locale.toLatin1().constData());
+        QTemporaryDir dir;
+        writeSparseFile(dir.filePath("video"), 20LL << 30);
+        win.choose(dir.filePath("video"));
+        win.setSize("1", 1);
+        QAction* preset = presetMenu(win)->actions().at(item);
+        QCOMPARE(preset->text(), entry);
+        preset->trigger();
+        QCOMPARE(win.text("EditMAX"), entry.section('(', 1).section(' ', 0, 0));
+        QCOMPARE(win.units().at(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex()), "MB");
+        QCOMPARE(win.text("LabelPRTT"), count);
+        QCOMPARE(win.w->splitState().MaxPartSize, maxPartSize);
+        QVERIFY(win.startEnabled());
+    }
+
+    // The FAT32 preset gives parts a FAT32 stick takes: below 4 GiB.
+    void fat32PresetFitsFat32()
+    {
+        Window win("en_US");
+        presetMenu(win)->actions().at(0)->trigger();
+        QVERIFY(win.w->splitState().MaxPartSize <= 4294967295LL);
+        win.w->ToolButtonDClick();
+        QCOMPARE(presetMenu(win)->actions().at(0)->text(), "FAT32-Stick (4095 MB)");
+    }
+
+    // During a run the bar shows the percentage, after two seconds the time
+    // left, in the active language; after the run the percentage alone.
+    void progressText()
+    {
+        Window win("de_DE");
+        qint64 clock = 0;
+        win.w->setProgressClock([&clock] { return clock; });
+        QTemporaryDir dir;
+        CopyOptions slow;
+        slow.allowKernelCopy = false;
+        slow.bufferSize = 64;
+        win.w->setCopyOptions(slow);
+        writeRandomFile(dir.filePath("a.bin"), 2000000);
+        win.prepareSplit(dir.filePath("a.bin"), "100", 1);
+        auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
+        QVERIFY(!bar->isTextVisible());
+        QStringList seen;
+        connect(bar, &QProgressBar::valueChanged, win.w.get(), [&](int value) {
+            // Each percent takes half a second: 20 % are reached after
+            // 9.5 s, so the run takes 47.5 s and 38 s are left.
+            if (value == 20 && seen.isEmpty()) {
+                seen << bar->text();
+                clock += 4000;
+                seen << win.w->progressText();
+                win.w->ToolButtonENClick();
+                seen << bar->text();
+            }
+            clock += 500;
+        });
+        QVERIFY(win.run("ToolButtonGOS", 1));
+        QVERIFY(bar->isTextVisible());
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[0], "20 % – noch 0:38");
+        QCOMPARE(seen[1], "20 % – noch 0:34");
+        QCOMPARE(seen[2], "20 % – 0:34 left");
+        QCOMPARE(bar->text(), "100 %");
+    }
+
+    // Buttons designed for one width grow to show their captions whole, at
+    // a large font too; the progress bar is tall enough for its text.
+    void controlsFitTheirTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("points");
+        QTest::newRow("German") << "de_DE" << 0;
+        QTest::newRow("German, 12 pt") << "de_DE" << 12;
+        QTest::newRow("English, 12 pt") << "en_US" << 12;
+    }
+    void controlsFitTheirTexts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, points);
+        const QFont before = QApplication::font();
+        if (points) {
+            QFont font = before;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+        {
+            Window win(locale.toLatin1().constData());
+            QTest::qWait(20);
+            for (QToolButton* button : win.w->findChildren<QToolButton*>()) {
+                if (button->isVisible())
+                    QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
+            }
+            auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
+            QVERIFY(bar->height() >= bar->fontMetrics().height() + 2);
+            QVERIFY(bar->geometry().bottom() < win.w->height());
+            auto* pages = control<QWidget>(*win.w, "PageControl1");
+            QVERIFY(!pages->geometry().intersects(bar->geometry()));
+            QVERIFY(!pages->geometry().intersects(control<QWidget>(*win.w, "ToolBar1")->geometry()));
+            auto* preset = control<QWidget>(*win.w, "ToolButtonPRESET");
+            QVERIFY(preset->geometry().left() >= control<QWidget>(*win.w, "ComboBoxBYTE")->geometry().right());
+            QVERIFY(preset->geometry().right() < control<QWidget>(*win.w, "LabelPRTT")->geometry().left());
+        }
+        QApplication::setFont(before);
+    }
+
+    // What a screen reader says for each control, in both languages.
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("names"); // object name = spoken name
+        QTest::newRow("German") << "de_DE"
+                                << QStringList{"ToolButtonEND=Schließen", "ToolButtonD=Deutsch", "ToolButtonEN=English",
+                                               "ButtonFNT=Datei auswählen", "EditFNT=zu teilende Datei",
+                                               "EditMAX=max. Dateigröße", "EditFNK=zu klebende Datei",
+                                               "ToolButtonPRESET=Vorgabe für die Teilgröße"};
+        QTest::newRow("English") << "en_US"
+                                 << QStringList{"ToolButtonEND=Close", "ToolButtonD=Deutsch", "ToolButtonEN=English",
+                                                "ButtonFNK=select file", "EditFNT=file to cut", "EditMAX=max. file size"};
+    }
+    void accessibleNames()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, names);
+        Window win(locale.toLatin1().constData());
+        for (const QString& pair : names) {
+            QWidget* widget = control<QWidget>(*win.w, pair.section('=', 0, 0).toLatin1().constData());
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QCOMPARE(accessible->text(QAccessible::Name), pair.section('=', 1));
+        }
+        QCOMPARE(control<QWidget>(*win.w, "ToolButtonD")->toolTip(), "Deutsch");
+        for (QAbstractButton* button : win.w->findChildren<QAbstractButton*>()) {
+            if (button->parent()->objectName() != "qt_tabwidget_tabbar") // Qt's scroll arrows, hidden
+                QVERIFY2(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(button->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestWindowControls)
+#include "tst_windowcontrols.moc"
