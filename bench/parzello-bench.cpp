@@ -1,8 +1,20 @@
 // Times Parzello's split and join engines against GNU split, cp and cat on the
-// same file, interleaved round by round, and prints medians and ratios.
+// same files, interleaved round by round, and prints medians and ratios.
 //
 //   parzello-bench [--size BYTES] [--part BYTES] [--rounds N] [--dir DIR] [--sparse]
+//                  [--small-size BYTES] [--small-part BYTES] [--only large|small|replace]
+//
 //   parzello-bench --survey [--others N] [--rounds N] [--dir DIR]   (see SurveyBench.cpp)
+//
+// Three cases:
+//   large    one large file: split against split -b and cp, join against cat
+//   small    a join of many small parts (100 MiB in 12 KiB parts) against cat
+//   replace  a join that replaces an existing file (flushed to disk before the
+//            rename) against one that creates a new file and against cat
+//            followed by sync --data
+// Each engine run is a process of its own; beside the whole process's time
+// the engine reports its own, measured inside (the survey and the run), as
+// on a file system that shares blocks the process start dominates.
 #include "BenchProcess.h"
 #include "JoinJob.h"
 #include "PartSet.h"
@@ -11,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -31,20 +44,27 @@ qint64 peakRssKiB()
     return 0;
 }
 
-// Runs one engine in this process and prints its peak memory.
+// Runs one engine in this process and prints its peak memory, its own time
+// and, for a join, the part of it spent on the survey (as the window does
+// before Start).
 int engine(const QStringList& args)
 {
+    QElapsedTimer clock;
+    clock.start();
     RunControl control;
     RunResult result;
+    double survey = 0;
     if (args.size() == 4 && args[1] == "split") {
         result = splitFile({args[2], args[3].toLongLong(), {}}, control);
     } else if (args.size() == 3 && args[1] == "join") {
-        const SetSurvey survey = surveySet(args[2]);
-        result = joinParts({args[2], survey.count, survey.totalSize, {}}, control);
+        const SetSurvey set = surveySet(args[2]);
+        survey = clock.nsecsElapsed() / 1e9;
+        result = joinParts(joinRequestFor(args[2], set), control);
     } else {
         return 2;
     }
-    std::printf("%lld\n", peakRssKiB());
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::printf("%lld %.6f %.6f\n", peakRssKiB(), seconds, survey);
     return result.outcome == RunResult::Finished ? 0 : 1;
 }
 
@@ -70,6 +90,15 @@ void removeSet(const QString& base)
         QFile::remove(e.path);
 }
 
+QStringList partsInOrder(const QString& base)
+{
+    QStringList parts;
+    for (const SetEntry& e : findSetEntries(base))
+        parts << e.path;
+    std::sort(parts.begin(), parts.end());
+    return parts;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -80,6 +109,179 @@ QString option(const QStringList& args, const QString& name, const QString& fall
 {
     const qsizetype i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+bool identical(const QString& a, const QString& b)
+{
+    return runTimed({"cmp", "-s", a, b}).exitCode == 0;
+}
+
+// Times of one case: whole processes, and the engines' own.
+class Timings {
+public:
+    explicit Timings(QString scratch) : m_rssFile(scratch + "/engine.txt") {}
+
+    void program(const std::string& name, const QStringList& argv, const QString& out = {})
+    {
+        const Timed t = runTimed(argv, out);
+        if (t.exitCode != 0)
+            std::printf("  %s failed (exit %d)\n", name.c_str(), t.exitCode);
+        m_times[name].push_back(t.seconds);
+    }
+    // An engine reports its peak memory and its own time on stdout.
+    void engine(const std::string& name, const QStringList& argv)
+    {
+        program(name, argv, m_rssFile);
+        QFile f(m_rssFile);
+        f.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
+        m_peak[name] = std::max(m_peak[name], fields.value(0).toLongLong());
+        m_inside[name].push_back(fields.value(1).toDouble());
+        m_survey[name].push_back(fields.value(2).toDouble());
+    }
+    double whole(const std::string& name) const { return median(m_times.at(name)); }
+    double inside(const std::string& name) const { return median(m_inside.at(name)); }
+    double survey(const std::string& name) const { return median(m_survey.at(name)); }
+
+    void print() const
+    {
+        std::printf("\n%-24s %10s %10s %10s %14s\n", "", "median s", "engine s", "survey s", "peak RSS MiB");
+        for (const auto& [name, list] : m_times) {
+            if (m_inside.count(name))
+                std::printf("%-24s %10.4f %10.4f %10.4f %14.1f\n", name.c_str(), median(list), inside(name),
+                            median(m_survey.at(name)), m_peak.at(name) / 1024.0);
+            else
+                std::printf("%-24s %12.4f\n", name.c_str(), median(list));
+        }
+    }
+
+private:
+    QString m_rssFile;
+    std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, std::vector<double>> m_inside;
+    std::map<std::string, std::vector<double>> m_survey;
+    std::map<std::string, qint64> m_peak;
+};
+
+// A large file, split and joined, against split -b, cp and cat.
+bool largeCase(const QString& self, const QTemporaryDir& scratch, qint64 size, qint64 part, bool sparse, int rounds)
+{
+    const QString source = scratch.filePath("source.bin");
+    std::printf("\n== large: %lld bytes%s, parts of %lld bytes, %d rounds\n", size, sparse ? " (sparse)" : "", part,
+                rounds);
+    makeSource(source, size, sparse);
+    Timings t(scratch.path());
+    const QString joined = scratch.filePath("joined.bin");
+    bool roundTrip = true;
+    // The programs take turns at going first, so none is always the one that
+    // meets the file system just after a large delete or a large write.
+    for (int round = 1; round <= rounds; ++round) {
+        const bool oursFirst = round % 2 == 1;
+        const auto splitOurs = [&] { t.engine("parzello split", {self, "split", source, QString::number(part)}); };
+        const auto splitTheirs = [&] {
+            t.program("split -b", {"split", "-b", QString::number(part), "-a", "4", "--numeric-suffixes=1", source,
+                                   scratch.filePath("gnu.dd")});
+            removeSet(scratch.filePath("gnu"));
+            t.program("cp", {"cp", source, scratch.filePath("copy.bin")});
+            QFile::remove(scratch.filePath("copy.bin"));
+        };
+        oursFirst ? (splitOurs(), splitTheirs()) : (splitTheirs(), splitOurs());
+
+        QFile::rename(source, scratch.filePath("kept.bin"));
+        const QStringList catArgs = QStringList{"cat"} + partsInOrder(source);
+        const auto joinOurs = [&] { t.engine("parzello join", {self, "join", source}); };
+        const auto joinTheirs = [&] { t.program("cat", catArgs, joined); };
+        oursFirst ? (joinOurs(), joinTheirs()) : (joinTheirs(), joinOurs());
+        roundTrip = roundTrip && identical(source, scratch.filePath("kept.bin")) && identical(joined, scratch.filePath("kept.bin"));
+        QFile::remove(source);
+        QFile::remove(joined);
+        QFile::rename(scratch.filePath("kept.bin"), source);
+        removeSet(source);
+        std::printf("round %d done\n", round);
+        std::fflush(stdout);
+    }
+    t.print();
+    std::printf("\nsplit / split -b: %.2f   (target <= 0.80)\n", t.whole("parzello split") / t.whole("split -b"));
+    std::printf("split / cp:       %.2f   (target <= 1.20)\n", t.whole("parzello split") / t.whole("cp"));
+    std::printf("join / cat:       %.2f   (target <= 1.05)\n", t.whole("parzello join") / t.whole("cat"));
+    std::printf("round trip (split, join, compare): %s\n", roundTrip ? "identical" : "DIFFERENT");
+    QFile::remove(source);
+    return roundTrip;
+}
+
+// A join of thousands of small parts against cat.
+bool smallPartsCase(const QString& self, const QTemporaryDir& scratch, qint64 size, qint64 part, int rounds)
+{
+    const QString source = scratch.filePath("small.bin");
+    const QString kept = scratch.filePath("small-kept.bin");
+    const QString joined = scratch.filePath("small-joined.bin");
+    std::printf("\n== small parts: a join of %lld bytes in parts of %lld bytes, %d rounds\n", size, part, rounds);
+    makeSource(source, size, false);
+    if (runTimed({self, "split", source, QString::number(part)}, scratch.filePath("engine.txt")).exitCode != 0)
+        return false;
+    QFile::rename(source, kept);
+    const QStringList catArgs = QStringList{"cat"} + partsInOrder(source);
+    std::printf("%lld parts\n", qint64(catArgs.size() - 1));
+    Timings t(scratch.path());
+    bool same = true;
+    for (int round = 1; round <= rounds; ++round) {
+        const auto ours = [&] { t.engine("parzello join", {self, "join", source}); };
+        const auto theirs = [&] { t.program("cat", catArgs, joined); };
+        round % 2 ? (ours(), theirs()) : (theirs(), ours());
+        same = same && identical(source, kept) && identical(joined, kept);
+        QFile::remove(source);
+        QFile::remove(joined);
+    }
+    t.print();
+    std::printf("\njoin / cat:       %.2f   (target <= 1.10)\n", t.whole("parzello join") / t.whole("cat"));
+    std::printf("engine's join without its survey / cat: %.2f\n",
+                (t.inside("parzello join") - t.survey("parzello join")) / t.whole("cat"));
+    std::printf("joined: %s\n", same ? "identical" : "DIFFERENT");
+    removeSet(source);
+    QFile::remove(kept);
+    return same;
+}
+
+// A join that replaces a file pays for flushing it to disk first.
+bool replaceCase(const QString& self, const QTemporaryDir& scratch, qint64 size, qint64 part, int rounds)
+{
+    const QString source = scratch.filePath("replace.bin");
+    const QString kept = scratch.filePath("replace-kept.bin");
+    const QString joined = scratch.filePath("replace-joined.bin");
+    std::printf("\n== replace: a join of %lld bytes in parts of %lld bytes over an existing file, %d rounds\n", size,
+                part, rounds);
+    makeSource(source, size, false);
+    if (runTimed({self, "split", source, QString::number(part)}, scratch.filePath("engine.txt")).exitCode != 0)
+        return false;
+    QFile::rename(source, kept);
+    const QStringList parts = partsInOrder(source);
+    const auto existing = [](const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write("old");
+    };
+    Timings t(scratch.path());
+    bool same = true;
+    for (int round = 1; round <= rounds; ++round) {
+        t.engine("parzello join, new", {self, "join", source});
+        same = same && identical(source, kept);
+        existing(source);
+        t.engine("parzello join, replace", {self, "join", source});
+        same = same && identical(source, kept);
+        QFile::remove(source);
+        t.program("cat", QStringList{"cat"} + parts, joined);
+        existing(joined);
+        t.program("cat; sync --data", QStringList{"sh", "-c", "cat \"$@\" > \"$0\" && sync --data \"$0\"", joined} + parts);
+        same = same && identical(joined, kept);
+        QFile::remove(joined);
+    }
+    t.print();
+    std::printf("\nreplace / new:             %.2f\n", t.whole("parzello join, replace") / t.whole("parzello join, new"));
+    std::printf("replace / cat; sync --data: %.2f\n", t.whole("parzello join, replace") / t.whole("cat; sync --data"));
+    std::printf("joined: %s\n", same ? "identical" : "DIFFERENT");
+    removeSet(source);
+    QFile::remove(kept);
+    return same;
 }
 }
 
@@ -100,87 +302,20 @@ int main(int argc, char* argv[])
     const bool sparse = args.contains("--sparse");
     const qint64 size = option(args, "--size", sparse ? "4294967296" : "1073741824").toLongLong();
     const qint64 part = option(args, "--part", "104857600").toLongLong();
+    const qint64 smallSize = option(args, "--small-size", "104857600").toLongLong();
+    const qint64 smallPart = option(args, "--small-part", "12288").toLongLong();
     const int rounds = option(args, "--rounds", "5").toInt();
+    const QString only = option(args, "--only", "");
     QTemporaryDir scratch(option(args, "--dir", QDir::tempPath()) + "/parzello-bench-XXXXXX");
-    const QString source = scratch.filePath("source.bin");
+    std::printf("in %s\n", qPrintable(scratch.path()));
     const QString self = app.applicationFilePath();
-    std::printf("source: %lld bytes%s, parts of %lld bytes, %d rounds, in %s\n", size, sparse ? " (sparse)" : "",
-                part, rounds, qPrintable(scratch.path()));
-    makeSource(source, size, sparse);
 
-    std::map<std::string, std::vector<double>> times;
-    std::map<std::string, qint64> peak;
-    const QString rssFile = scratch.filePath("rss.txt");
-    const auto record = [&](const char* name, const Timed& t) {
-        if (t.exitCode != 0)
-            std::printf("  %s failed (exit %d)\n", name, t.exitCode);
-        times[name].push_back(t.seconds);
-    };
-    // Our engines report their own peak; a spawned child's rusage would
-    // count this process's memory too.
-    const auto recordEngine = [&](const char* name, const QStringList& argv) {
-        record(name, runTimed(argv, rssFile));
-        QFile f(rssFile);
-        f.open(QIODevice::ReadOnly);
-        peak[name] = std::max(peak[name], f.readAll().trimmed().toLongLong());
-    };
-    const QString joined = scratch.filePath("joined.bin");
-    bool roundTrip = true;
-    // The programs take turns at going first, so none is always the one that
-    // meets the file system just after a large delete or a large write.
-    for (int round = 1; round <= rounds; ++round) {
-        const bool oursFirst = round % 2 == 1;
-        const auto splitOurs = [&] { recordEngine("parzello split", {self, "split", source, QString::number(part)}); };
-        const auto splitTheirs = [&] {
-            record("split -b", runTimed({"split", "-b", QString::number(part), "-a", "4", "--numeric-suffixes=1",
-                                         source, scratch.filePath("gnu.dd")}));
-            removeSet(scratch.filePath("gnu"));
-            record("cp", runTimed({"cp", source, scratch.filePath("copy.bin")}));
-            QFile::remove(scratch.filePath("copy.bin"));
-        };
-        if (oursFirst) {
-            splitOurs();
-            splitTheirs();
-        } else {
-            splitTheirs();
-            splitOurs();
-        }
-
-        QFile::rename(source, scratch.filePath("kept.bin"));
-        QStringList catArgs = {"cat"};
-        for (const SetEntry& e : findSetEntries(source))
-            catArgs << e.path;
-        std::sort(catArgs.begin() + 1, catArgs.end());
-        const auto joinOurs = [&] { recordEngine("parzello join", {self, "join", source}); };
-        const auto joinTheirs = [&] { record("cat", runTimed(catArgs, joined)); };
-        if (oursFirst) {
-            joinOurs();
-            joinTheirs();
-        } else {
-            joinTheirs();
-            joinOurs();
-        }
-        roundTrip = roundTrip && runTimed({"cmp", "-s", source, scratch.filePath("kept.bin")}).exitCode == 0
-                    && runTimed({"cmp", "-s", joined, scratch.filePath("kept.bin")}).exitCode == 0;
-        QFile::remove(source);
-        QFile::remove(joined);
-        QFile::rename(scratch.filePath("kept.bin"), source);
-        removeSet(source);
-        std::printf("round %d done\n", round);
-        std::fflush(stdout);
-    }
-
-    std::printf("\n%-16s %12s %14s\n", "", "median s", "peak RSS MiB");
-    for (const auto& [name, list] : times) {
-        if (peak.count(name))
-            std::printf("%-16s %12.3f %14.1f\n", name.c_str(), median(list), peak[name] / 1024.0);
-        else
-            std::printf("%-16s %12.3f\n", name.c_str(), median(list));
-    }
-    const double split = median(times["parzello split"]), join = median(times["parzello join"]);
-    std::printf("\nsplit / split -b: %.2f   (target <= 0.80)\n", split / median(times["split -b"]));
-    std::printf("split / cp:       %.2f   (target <= 1.20)\n", split / median(times["cp"]));
-    std::printf("join / cat:       %.2f   (target <= 1.05)\n", join / median(times["cat"]));
-    std::printf("round trip (split, join, compare): %s\n", roundTrip ? "identical" : "DIFFERENT");
-    return roundTrip ? 0 : 1;
+    bool ok = true;
+    if (only.isEmpty() || only == "large")
+        ok = largeCase(self, scratch, size, part, sparse, rounds) && ok;
+    if (only.isEmpty() || only == "small")
+        ok = smallPartsCase(self, scratch, smallSize, smallPart, rounds) && ok;
+    if (only.isEmpty() || only == "replace")
+        ok = replaceCase(self, scratch, sparse ? (1LL << 30) : size, part, rounds) && ok;
+    return ok ? 0 : 1;
 }

@@ -1,21 +1,38 @@
 #pragma once
 
 #include "CopyRange.h"
+#include "PartSet.h"
 #include "RunResult.h"
+#include "VolumeProbe.h"
 
+#include <QList>
 #include <QString>
+#include <memory>
 
 struct JoinRequest {
-    QString result;      // the file to create; its parts are result.dd0001, ...
-    qint64 partCount;    // from the survey
-    qint64 totalSize;    // from the survey: the scale of the progress
+    QString result;            // the file to create; its parts are result.dd0001, ...
+    QList<qint64> partSizes;   // from the survey: part n's size at index n - 1, -1 where it found none
     CopyOptions copy;
+    std::shared_ptr<const VolumeProbe> volumes; // null: the real file systems
 };
 
-// Writes parts 1..partCount, each to its end, into a temporary file beside
-// the result, and gives it the result's name only when everything was
-// copied and the file closed cleanly. On any failure or stop the temporary
-// file is removed and a file that had the result's name is left untouched.
+// The join of the parts a survey of result found, numbered 1 to its count.
+JoinRequest joinRequestFor(const QString& result, const SetSurvey& survey, const CopyOptions& copy = {});
+
+// True when a survey shows what another one showed: the same count, total
+// and, part by part, the same size. Entries are compared by their suffix,
+// so an edited result name whose set has the very same figures still matches.
+bool sameFigures(const SetSurvey& shown, const SetSurvey& now);
+
+// Writes parts 1..n, each exactly its surveyed size, into a temporary file
+// beside the result, and gives it the result's name only when everything
+// was copied and the file closed cleanly. A part shorter or longer than
+// surveyed fails the run (Changed). A result that is replaced is flushed
+// to disk first, so a power cut leaves the old file or the new one. Another
+// run on the same set is refused (InUse) before anything is written, and
+// temporaries of this result left by a join that was killed are removed.
+// On any failure or stop the temporary file is removed and a file that had
+// the result's name is left untouched.
 RunResult joinParts(const JoinRequest& request, RunControl& control);
 
 // Why a join cannot write result: it is a folder (EISDIR), a named pipe,

@@ -76,6 +76,14 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_39", "beim Lesen der Datei '", "reading file '"},
         {S::Strings, "IDS_40", "keine gewöhnliche Datei: '", "not a regular file: '"},
 
+        {S::Strings, "IDS_41", "Die Teile haben sich seit der Auswahl geändert. Bitte die Angaben prüfen und erneut starten.",
+         "The parts have changed since they were chosen. Check the figures and start again."},
+        {S::Strings, "IDS_42", "geändert während der Bearbeitung: '", "changed while being processed: '"},
+        {S::Strings, "IDS_43", "wird gerade in einem anderen Fenster bearbeitet: '", "is being processed in another window: '"},
+        {S::Strings, "IDS_44", "Nicht genug freier Speicher: ", "Not enough free space: "},
+        {S::Strings, "IDS_45", "Teile über 4 GB − 1 Byte passen nicht auf ein FAT-Laufwerk",
+         "Parts over 4 GB − 1 byte do not fit on a FAT drive"},
+
         // What an error number in an error caption means, on a line of its own.
         {S::Strings, "ERRNO_EPERM", "Der Vorgang ist nicht erlaubt.", "Operation not permitted."},
         {S::Strings, "ERRNO_ENOENT", "Die Datei oder der Ordner existiert nicht.", "No such file or folder."},

@@ -20,6 +20,10 @@ struct RunResult {
         CreateResult,    // the joined file cannot be created
         OpenPart,        // a part to join cannot be opened
         NotRegular,      // the source or a part is a named pipe, socket, device...
+        Changed,         // the source or a part changed while being processed
+        InUse,           // another run is working on the same set
+        NoSpace,         // the folder has too little free space: see needed and available
+        FatPartTooLarge, // a part of 4 GiB or more cannot be stored on the FAT drive
     };
 
     Outcome outcome = Finished;
@@ -27,6 +31,8 @@ struct RunResult {
     QString fileName;   // the file the failure concerns
     int error = 0;      // the C library's error number
     qint64 parts = 0;   // parts written (split) or needed (refused split)
+    qint64 needed = 0;    // bytes a refused run would have needed (NoSpace)
+    qint64 available = 0; // bytes free in the folder then (NoSpace)
 
     static RunResult failed(Failure failure, const QString& fileName, int error)
     {

@@ -2,24 +2,63 @@
 
 #include "PartSet.h"
 #include "PartSizing.h"
+#include "SetLock.h"
 #include "SysFile.h"
+#include "TargetCheck.h"
 
+#include <QHash>
 #include <cerrno>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
-// Deletes every entry of the old set one by one. An entry that is the
-// source's own data (the source is a link to it) is never touched.
-RunResult removeOldSet(const QString& base, const SysFile& source)
+// Size and modification time of an open file, to tell whether it changed.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const SysFile& file)
+{
+#ifdef Q_OS_WIN
+    struct _stat64 st;
+    if (::_fstat64(file.fd(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtime), 0};
+#else
+    struct stat st;
+    if (::fstat(file.fd(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
+#endif
+}
+
+// Deletes every entry of the old set one by one, keeping the error of each
+// failed removal for the message. An entry that is the source's own data
+// (the source is a link to it) is never touched.
+RunResult removeOldSet(const QString& base, const QList<SetEntry>& old, const SysFile& source)
 {
     if (const QString holder = setEntryHolding(base, identityOf(source)); !holder.isEmpty())
         return RunResult::failed(RunResult::DeleteOldSet, holder, EBUSY);
-    for (const SetEntry& entry : findSetEntries(base))
-        removeEntry(entry.path, entry.kind == SetEntry::Directory);
+    QHash<QString, int> errors;
+    for (const SetEntry& entry : old) {
+        if (const int error = removeEntry(entry.path, entry.kind == SetEntry::Directory))
+            errors.insert(entry.path, error);
+    }
     const QList<SetEntry> left = findSetEntries(base);
-    if (!left.isEmpty())
+    if (!left.isEmpty()) // one that appeared meanwhile was never tried
         return RunResult::failed(RunResult::DeleteOldSet, left.first().path,
-                                 removeEntry(left.first().path, left.first().kind == SetEntry::Directory));
+                                 errors.value(left.first().path, EEXIST));
     return {};
+}
+
+RunResult changed(const QString& source, qint64 parts)
+{
+    RunResult result = RunResult::failed(RunResult::Changed, source, 0);
+    result.parts = parts;
+    return result;
 }
 }
 
@@ -29,9 +68,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     if (!source.openRead(request.source))
         return RunResult::failed(source.notRegular() ? RunResult::NotRegular : RunResult::OpenSource,
                                  request.source, source.error());
-    const qint64 total = source.size();
+    const FileStamp start = stampOf(source);
+    const qint64 total = start.size;
     if (total < 0)
-        return RunResult::failed(RunResult::OpenSource, request.source, source.error());
+        return RunResult::failed(RunResult::OpenSource, request.source, errno);
 
     const qint64 partSize = qMax<qint64>(1, request.maxPartSize);
     const qint64 count = partCountFor(total, partSize);
@@ -41,7 +81,23 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         return refused;
     }
 
-    if (RunResult removal = removeOldSet(request.source, source); removal.outcome != RunResult::Finished)
+    SetLock lock;
+    switch (lock.acquire(request.source)) {
+    case SetLock::Status::Acquired:
+        break;
+    case SetLock::Status::Busy:
+        return RunResult::failed(RunResult::InUse, request.source, 0);
+    case SetLock::Status::Failed: // no part could be made there either
+        return RunResult::failed(RunResult::CreatePart, partFileName(request.source, 1), lock.error());
+    }
+
+    const QList<SetEntry> oldSet = findSetEntries(request.source);
+    const auto volumes = request.volumes ? request.volumes : systemVolumes();
+    if (RunResult refused = checkSplitTarget(request.source, source, partSize, oldSet, *volumes,
+                                             request.copy.allowKernelCopy);
+        refused.outcome != RunResult::Finished)
+        return refused;
+    if (RunResult removal = removeOldSet(request.source, oldSet, source); removal.outcome != RunResult::Finished)
         return removal;
 
     PercentTracker tracker(control, total);
@@ -62,7 +118,7 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         case CopyOutcome::Done:
             break;
         case CopyOutcome::EndOfInput: // the source shrank since it was opened
-            return RunResult::failed(RunResult::ReadFile, request.source, EIO);
+            return changed(request.source, number);
         case CopyOutcome::ReadFailed:
             return RunResult::failed(RunResult::ReadFile, request.source, copied.error);
         case CopyOutcome::WriteFailed:
@@ -74,5 +130,9 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         if (!part.close())
             return RunResult::failed(RunResult::WriteFile, name, part.error());
     }
+    // Parts cut from a source that grew, shrank or was rewritten meanwhile
+    // would not join back to what the source now holds.
+    if (!(stampOf(source) == start))
+        return changed(request.source, result.parts);
     return result;
 }

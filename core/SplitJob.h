@@ -2,16 +2,23 @@
 
 #include "CopyRange.h"
 #include "RunResult.h"
+#include "VolumeProbe.h"
 
 #include <QString>
+#include <memory>
 
 struct SplitRequest {
     QString source;       // also the base name of the parts
     qint64 maxPartSize;   // at least 1
     CopyOptions copy;
+    std::shared_ptr<const VolumeProbe> volumes = nullptr; // null: the real file systems
 };
 
 // Removes an old part set of the source, then writes source.dd0001, ... of
 // maxPartSize bytes each (the last holds the rest; an empty source writes
-// none). Parts written before a failure or a stop stay on disk.
+// none). Before anything is deleted the run takes the set's lock (another
+// run on it: InUse) and checks the folder (FAT: FatPartTooLarge; too
+// little free space: NoSpace). A source whose size or modification time
+// differs after the last part from what it was at the start fails the run
+// (Changed). Parts written before a failure or a stop stay on disk.
 RunResult splitFile(const SplitRequest& request, RunControl& control);

@@ -7,7 +7,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <csignal>
+#include <sys/mount.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
@@ -107,6 +110,41 @@ RunResult runInChild(const std::function<RunResult()>& job, int timeoutMs, qint6
     r.error = fields[2].toInt();
     r.fileName = QString::fromUtf8(fields[3]);
     return r;
+}
+
+bool mountSmallTmpfs(const QString& dir, const char* size)
+{
+    const QByteArray options = QByteArray("size=") + size;
+    return ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+void unmount(const QString& dir)
+{
+    ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+}
+
+pid_t startChild(const std::function<bool()>& job)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(job() ? 0 : 1);
+    return pid;
+}
+
+int waitChild(pid_t pid, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (timer.elapsed() > timeoutMs) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        QThread::msleep(5);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool ranInChild(int timeoutMs)

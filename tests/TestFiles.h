@@ -1,10 +1,13 @@
 #pragma once
 
 #include "RunResult.h"
+#include "VolumeProbe.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <sys/types.h>
 
 // Writes size pseudo-random bytes (the same for the same seed).
 void writeRandomFile(const QString& path, qint64 size, quint32 seed = 1);
@@ -36,3 +39,29 @@ bool ranInChild(int timeoutMs = 15000);
 
 // Makes a named pipe; nothing ever writes to it.
 bool makeFifo(const QString& path);
+
+// A file system that answers the same for every folder.
+class FakeVolumes : public VolumeProbe {
+public:
+    explicit FakeVolumes(VolumeInfo::Kind kind, qint64 freeBytes = -1) { m_info = {kind, freeBytes, 4096}; }
+    VolumeInfo volumeOf(const QString&) const override { return m_info; }
+
+private:
+    VolumeInfo m_info;
+};
+inline std::shared_ptr<const VolumeProbe> fakeVolumes(VolumeInfo::Kind kind, qint64 freeBytes = -1)
+{
+    return std::make_shared<FakeVolumes>(kind, freeBytes);
+}
+
+// Mounts a tmpfs of the given size on dir (root only); false where refused.
+bool mountSmallTmpfs(const QString& dir, const char* size = "2m");
+void unmount(const QString& dir);
+
+// Runs job in a child process and returns its pid at once; the child ends
+// with exit code 0 when job returns true. Parent and child share nothing
+// but the file system.
+pid_t startChild(const std::function<bool()>& job);
+// Waits at most timeoutMs for the child; returns its exit code, or -1 when
+// it was killed (then or by a signal).
+int waitChild(pid_t pid, int timeoutMs = 60000);

@@ -50,8 +50,14 @@ run_locale() {
   answer "$created"
   cmp -s "$dir/a.bin" "$dir/original" || fail "the joined file differs from the source"
 
-  # A part removed after the survey: the message names it, no result is left.
+  # A part removed after the survey: Start shows the new figures and a
+  # notice and writes nothing; the next Start names the missing part, and
+  # no result is left.
   rm "$dir/a.bin" "$dir/a.bin.dd0002"
+  focus_window "Parzello V2.0"
+  xdotool key alt+s
+  confirm_notice
+  [ ! -e "$dir/a.bin" ] || fail "Start joined a set that changed after the survey"
   focus_window "Parzello V2.0"
   xdotool key alt+s
   answer "$missing"

@@ -10,13 +10,14 @@
 #include <QTest>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 RunResult join(const QString& result, const CopyOptions& copy = {})
 {
     const SetSurvey survey = surveySet(result);
     RunControl control;
-    return joinParts({result, survey.count, survey.totalSize, copy}, control);
+    return joinParts(joinRequestFor(result, survey, copy), control);
 }
 
 // Splits a random file of size bytes into parts of partSize and moves the
@@ -88,7 +89,7 @@ private slots:
         const SetSurvey survey = surveySet(source);
         QCOMPARE(survey.count, 2);
         QCOMPARE(survey.totalSize, size);
-        QCOMPARE(joinParts({source, survey.count, survey.totalSize, {}}, control).outcome, RunResult::Finished);
+        QCOMPARE(joinParts(joinRequestFor(source, survey), control).outcome, RunResult::Finished);
         QCOMPARE(QFileInfo(source).size(), size);
         QFile f(source);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -120,7 +121,7 @@ private slots:
         writeRandomFile(result, 123, 99);
         const QByteArray before = readFile(result);
         RunControl control;
-        const RunResult outcome = joinParts({result, survey.count, survey.totalSize, {}}, control);
+        const RunResult outcome = joinParts(joinRequestFor(result, survey), control);
         QCOMPARE(outcome.failure, RunResult::OpenPart);
         QVERIFY(outcome.fileName.endsWith(".dd0002"));
         QCOMPARE(readFile(result), before);
@@ -164,27 +165,120 @@ private slots:
         };
         CopyOptions copy;
         copy.allowKernelCopy = false;
-        QCOMPARE(joinParts({result, survey.count, survey.totalSize, copy}, control).outcome, RunResult::Stopped);
+        QCOMPARE(joinParts(joinRequestFor(result, survey, copy), control).outcome, RunResult::Stopped);
         QCOMPARE(readFile(result), before);
         QCOMPARE(leftovers(dir), QStringList());
     }
 
-    // A part that grew after the survey is copied whole; progress stays at 100.
-    void partGrewAfterSurvey()
+    // Each part is copied exactly as surveyed: one that is shorter or longer
+    // when it is read fails the run, and the result that was there stays.
+    void partChangedSinceSurvey_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("duringRun");
+        QTest::addColumn<bool>("kernelCopy");
+        QTest::newRow("grew before the run") << "grows" << false << true;
+        QTest::newRow("shrank before the run") << "shrinks" << false << true;
+        QTest::newRow("grows during the run") << "grows" << true << false;
+        QTest::newRow("shrinks during the run") << "shrinks" << true << false;
+        QTest::newRow("shrinks during the run, kernel copy") << "shrinks" << true << true;
+    }
+    void partChangedSinceSurvey()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, duringRun);
+        QFETCH(bool, kernelCopy);
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 3000000, 1000000);
+        writeRandomFile(result, 77, 5);
+        const QByteArray before = readFile(result);
+        const SetSurvey survey = surveySet(result);
+        const auto changePart = [&] {
+            QFile part(partFileName(result, 3));
+            if (change == "grows") {
+                part.open(QIODevice::Append);
+                part.write("tail");
+            } else {
+                part.resize(999999);
+            }
+        };
+        RunControl control;
+        bool changed = false;
+        if (duringRun)
+            control.percentChanged = [&](int) {
+                if (!std::exchange(changed, true))
+                    changePart();
+            };
+        else
+            changePart();
+        CopyOptions copy;
+        copy.allowKernelCopy = kernelCopy;
+        copy.bufferSize = 64 * 1024;
+        const RunResult outcome = joinParts(joinRequestFor(result, survey, copy), control);
+        QCOMPARE(outcome.failure, RunResult::Changed);
+        QCOMPARE(outcome.fileName, partFileName(result, 3));
+        QCOMPARE(readFile(result), before);
+        QCOMPARE(leftovers(dir), QStringList());
+    }
+
+    // The whole result must fit beside the file it replaces; sparse parts
+    // take only their blocks.
+    void freeSpaceBeforeWriting_data()
+    {
+        QTest::addColumn<bool>("sparse");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("dense") << false << true;
+        QTest::newRow("sparse") << true << false;
+    }
+    void freeSpaceBeforeWriting()
+    {
+        QFETCH(bool, sparse);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        if (!mountSmallTmpfs(dir.path()))
+            QSKIP("cannot mount a small tmpfs here");
+        const QString result = dir.filePath("a.bin");
+        for (int n = 1; n <= 3; ++n) {
+            if (sparse)
+                writeSparseFile(partFileName(result, n), 10 << 20);
+            else
+                writeRandomFile(partFileName(result, n), 400 * 1024, n);
+        }
+        writeRandomFile(result, 10, 9);
+        const RunResult outcome = join(result);
+        const QStringList left = leftovers(dir);
+        const qint64 size = QFileInfo(result).size();
+        unmount(dir.path());
+        if (refused) {
+            QCOMPARE(outcome.failure, RunResult::NoSpace);
+            QCOMPARE(outcome.needed, 1200 * 1024);
+            QVERIFY(outcome.available < outcome.needed);
+            QCOMPARE(size, 10);
+        } else {
+            QCOMPARE(outcome.outcome, RunResult::Finished);
+            QCOMPARE(size, 30 << 20);
+        }
+        QCOMPARE(left, QStringList());
+    }
+
+    // Where copies share blocks the space check is left to the copy itself;
+    // where they would not (the kernel's copy is off) it applies.
+    void spaceCheckSkippedWhereBlocksAreShared()
     {
         QTemporaryDir dir;
         const QString result = splitAside(dir, 30000, 10000);
         const SetSurvey survey = surveySet(result);
-        QFile last(partFileName(result, 3));
-        QVERIFY(last.open(QIODevice::Append));
-        last.write("tail");
-        last.close();
         RunControl control;
-        int highest = 0;
-        control.percentChanged = [&](int percent) { highest = qMax(highest, percent); };
-        QCOMPARE(joinParts({result, survey.count, survey.totalSize, {}}, control).outcome, RunResult::Finished);
-        QCOMPARE(QFileInfo(result).size(), 30004);
-        QCOMPARE(highest, 100);
+        JoinRequest request = joinRequestFor(result, survey);
+        request.volumes = fakeVolumes(VolumeInfo::Kind::SharesExtents, 100);
+        QCOMPARE(joinParts(request, control).outcome, RunResult::Finished);
+        QFile::remove(result);
+        request.copy.allowKernelCopy = false;
+        const RunResult refused = joinParts(request, control);
+        QCOMPARE(refused.failure, RunResult::NoSpace);
+        QCOMPARE(refused.needed, 32768);
+        QCOMPARE(refused.available, 100);
+        QVERIFY(!QFileInfo::exists(result));
     }
 
     void wildcardBaseJoinsOnlyItsOwnSet()
@@ -246,11 +340,23 @@ private slots:
         QVERIFY(makeFifo(dir.filePath("fifo")));
         QVERIFY(QFile::link("/dev/zero", dir.filePath("zero")));
         RunControl control;
-        const RunResult outcome = joinParts({dir.filePath(name), 1, 10, {}}, control);
+        const RunResult outcome = joinParts({dir.filePath(name), {10}, {}, nullptr}, control);
         QCOMPARE(int(outcome.failure), failure);
         QCOMPARE(outcome.error, error);
         QCOMPARE(QFileInfo(dir.filePath("fifo")).isFile(), false);
         QCOMPARE(QFileInfo(dir.filePath("zero")).symLinkTarget(), "/dev/zero");
+    }
+
+    // A replaced result gets the new content and keeps the old permissions.
+    void replacedResultKeepsPermissions()
+    {
+        QTemporaryDir dir;
+        const QString result = splitAside(dir, 30000, 10000);
+        writeRandomFile(result, 10, 4);
+        QVERIFY(QFile::setPermissions(result, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(join(result).outcome, RunResult::Finished);
+        QVERIFY(sameContent(result, dir.filePath("original")));
+        QCOMPARE(QFile::permissions(result) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void temporaryNameNeverInASet()

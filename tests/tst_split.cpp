@@ -1,4 +1,5 @@
 #include "PartSet.h"
+#include "PartSizing.h"
 #include "SplitJob.h"
 #include "TestFiles.h"
 
@@ -8,8 +9,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cerrno>
+#include <utility>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -265,22 +268,105 @@ private slots:
         QVERIFY(!QFileInfo::exists(partFileName(source, 2)));
     }
 
-    // A full disk: earlier parts stay intact.
-    void fullDisk()
+    // A full disk during the copy, found by the copy itself: earlier parts
+    // stay intact. The check before the run is left out here.
+    void fullDiskDuringCopy()
     {
         QTemporaryDir dir;
-        if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=2m") != 0)
+        if (!mountSmallTmpfs(dir.path()))
             QSKIP("cannot mount a small tmpfs here");
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 1200 * 1024);
-        const RunResult result = split(source, 512 * 1024);
+        RunControl control;
+        const RunResult result = splitFile({source, 512 * 1024, {}, fakeVolumes(VolumeInfo::Kind::Unknown)}, control);
         const QByteArray first = readFile(partFileName(source, 1));
         const QByteArray original = readFile(source);
-        ::umount(QFile::encodeName(dir.path()).constData());
+        unmount(dir.path());
         QCOMPARE(result.failure, RunResult::WriteFile);
         QCOMPARE(result.error, ENOSPC);
         QVERIFY(result.fileName != partFileName(source, 1));
         QCOMPARE(first, original.left(512 * 1024));
+    }
+
+    // The free space is checked before the old set is deleted: what the
+    // parts take, less what deleting the old set gives back; a sparse
+    // source's parts keep its holes and take almost nothing.
+    void freeSpaceBeforeDeleting_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("sparse");
+        QTest::addColumn<qint64>("oldSet");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("too big") << qint64(1200 * 1024) << false << qint64(0) << true;
+        QTest::newRow("too big, small old set") << qint64(1200 * 1024) << false << qint64(100 * 1024) << true;
+        QTest::newRow("fits once the old set is gone") << qint64(800 * 1024) << false << qint64(800 * 1024) << false;
+        QTest::newRow("sparse, far larger than the disk") << qint64(100 << 20) << true << qint64(0) << false;
+    }
+    void freeSpaceBeforeDeleting()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, sparse);
+        QFETCH(qint64, oldSet);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        if (!mountSmallTmpfs(dir.path()))
+            QSKIP("cannot mount a small tmpfs here");
+        const QString source = dir.filePath("a.bin");
+        if (sparse)
+            writeSparseFile(source, size);
+        else
+            writeRandomFile(source, size);
+        if (oldSet > 0) {
+            writeRandomFile(partFileName(source, 1), oldSet / 2, 7);
+            writeRandomFile(partFileName(source, 2), oldSet - oldSet / 2, 8);
+        }
+        const QStringList before = setNames(source);
+        const RunResult result = split(source, 256 * 1024);
+        const QStringList after = setNames(source);
+        unmount(dir.path());
+        if (refused) {
+            QCOMPARE(result.failure, RunResult::NoSpace);
+            QCOMPARE(result.fileName, source);
+            QVERIFY(result.needed > result.available);
+            QVERIFY(result.available > 0 && result.available < 2 << 20);
+            QCOMPARE(after, before);
+        } else {
+            QCOMPARE(result.outcome, RunResult::Finished);
+            QCOMPARE(result.parts, partCountFor(size, 256 * 1024));
+            QCOMPARE(after.size(), result.parts);
+        }
+    }
+
+    // FAT holds no file of 4 GiB; the check comes before anything is deleted.
+    void partsTooLargeForFat_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("partSize");
+        QTest::addColumn<bool>("refused");
+        const qint64 fourGiB = 4LL << 30;
+        QTest::newRow("4 GiB parts") << fourGiB + 10 << fourGiB << true;
+        QTest::newRow("4 GiB - 1 byte parts") << fourGiB + 10 << fourGiB - 1 << false;
+        QTest::newRow("4 GiB parts, small file") << qint64(5000) << fourGiB << true;
+    }
+    void partsTooLargeForFat()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, partSize);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeSparseFile(source, size);
+        writeRandomFile(partFileName(source, 3), 10);
+        RunControl control;
+        const RunResult result =
+            splitFile({source, partSize, {}, fakeVolumes(VolumeInfo::Kind::Fat, 1LL << 50)}, control);
+        if (refused) {
+            QCOMPARE(result.failure, RunResult::FatPartTooLarge);
+            QCOMPARE(setNames(source), QStringList({"a.bin.dd0003"}));
+        } else {
+            QCOMPARE(result.outcome, RunResult::Finished);
+            QVERIFY(!setNames(source).contains("a.bin.dd0003"));
+        }
     }
 
     void unreadableSource_data()
@@ -301,18 +387,43 @@ private slots:
         QCOMPARE(result.error, error);
     }
 
-    // A source that shrinks while it is cut is a read error, not a success.
-    void shrinkingSource()
+    // A source that changes while it is cut fails the run; the parts stay.
+    void sourceChangesDuringRun_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("grows") << "grows";
+        QTest::newRow("shrinks") << "shrinks";
+        QTest::newRow("rewritten in place") << "rewritten";
+    }
+    void sourceChangesDuringRun()
+    {
+        QFETCH(QString, change);
         QTemporaryDir dir;
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 2000000);
         RunControl control;
-        control.percentChanged = [&](int) { QFile::resize(source, 1000); };
+        bool done = false;
+        control.percentChanged = [&](int) {
+            if (std::exchange(done, true))
+                return;
+            QFile file(source);
+            if (change == "grows") {
+                file.open(QIODevice::Append);
+                file.write(QByteArray(500000, 'x'));
+            } else if (change == "shrinks") {
+                file.resize(1000);
+            } else {
+                QThread::msleep(20); // a later modification time on coarse clocks
+                file.open(QIODevice::ReadWrite);
+                file.write("new");
+            }
+        };
         const RunResult result = splitFile({source, 100000, copyMode("fallback")}, control);
         QCOMPARE(result.outcome, RunResult::Failed);
-        QCOMPARE(result.failure, RunResult::ReadFile);
+        QCOMPARE(result.failure, RunResult::Changed);
         QCOMPARE(result.fileName, source);
+        QCOMPARE(setNames(source).size(), result.parts);
+        QVERIFY(result.parts >= 1);
     }
 
     void stopMidRun()

@@ -166,7 +166,7 @@ private slots:
         if (afterSurvey) {
             QVERIFY(start->isEnabled());
             QVERIFY(swap());
-            QVERIFY(win.run("ToolButtonGOK", 2)); // the overwrite question, then the failure
+            QVERIFY(win.run("ToolButtonGOK", 1)); // Start's survey finds it before the overwrite question
         }
         QVERIFY(clock.elapsed() < 1000);
         QVERIFY(!win.w->isRunning());

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 #include "PartSet.h"
+#include "SetLock.h"
+#include "SplitJob.h"
 #include "TestFiles.h"
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -107,21 +110,175 @@ private slots:
         checkIdle(*win.w);
     }
 
-    void partRemovedAfterSurvey()
+    // Start surveys the set again: if it is not what the page shows, the
+    // page shows what is there now and nothing is joined until the next Start.
+    void staleSurveyJoinsNothing_data()
     {
-        Window win("de_DE");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("set split again") << "split again";
+        QTest::newRow("part added") << "part added";
+        QTest::newRow("part removed") << "part removed";
+        QTest::newRow("same count and total, other sizes") << "sizes";
+        QTest::newRow("result field edited") << "field edited";
+    }
+    void staleSurveyJoinsNothing()
+    {
+        QFETCH(QString, change);
+        Window win("en_US");
         QTemporaryDir dir;
-        const QString result = dir.filePath("a.bin");
-        for (int n = 1; n <= 3; ++n)
-            writeRandomFile(partFileName(result, n), 1000, n);
-        win.surveyFirstPart(partFileName(result, 1));
-        QFile::remove(partFileName(result, 2));
-        QVERIFY(win.run("ToolButtonGOK", 1));
-        QCOMPARE(win.last().message.text, "beim Öffnen der Datei '" + partFileName(result, 2) + "'");
-        QCOMPARE(win.last().message.caption, "Fehler 2");
-        QCOMPARE(win.last().message.icon, DialogPort::Icon::Error);
-        QVERIFY(!QFileInfo::exists(result));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 2500000);
+        RunControl run;
+        QCOMPARE(splitFile({source, 1048576, {}}, run).parts, 3);
+        QVERIFY(QFile::rename(source, dir.filePath("original")));
+        win.surveyFirstPart(partFileName(source, 1));
+
+        QString base = source;
+        if (change == "split again") {
+            QVERIFY(QFile::copy(dir.filePath("original"), source));
+            QCOMPARE(splitFile({source, 512000, {}}, run).parts, 5);
+            QVERIFY(QFile::remove(source));
+        } else if (change == "part added") {
+            writeRandomFile(partFileName(source, 4), 1000, 4);
+        } else if (change == "part removed") {
+            QVERIFY(QFile::remove(partFileName(source, 3)));
+        } else if (change == "sizes") {
+            QVERIFY(QFile::resize(partFileName(source, 2), 1048576 - 10));
+            QFile last(partFileName(source, 3));
+            QVERIFY(last.open(QIODevice::Append));
+            last.write(QByteArray(10, 'x'));
+        } else {
+            base = dir.filePath("b.bin");
+            writeRandomFile(partFileName(base, 1), 700, 1);
+            writeRandomFile(partFileName(base, 2), 300, 2);
+            control<QLineEdit>(*win.w, "EditFNK")->setText(base);
+        }
+        const SetSurvey now = surveySet(base);
+        control<QToolButton>(*win.w, "ToolButtonGOK")->click();
+        QVERIFY(!win.w->isRunning());
+        QCOMPARE(win.dialogs->texts(),
+                 QStringList({"The parts have changed since they were chosen. Check the figures and start again."}));
+        QCOMPARE(win.last().message.icon, DialogPort::Icon::Information);
+        QVERIFY(!QFileInfo::exists(base));
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(),
+                 QString::number(now.count) + " Files." + QLocale().toString(now.totalSize) + "Bytes");
+        QCOMPARE(win.w->joinState().PartCount, now.count);
+
+        // The second Start joins what the page now shows.
+        QVERIFY(win.run("ToolButtonGOK", 2));
+        QCOMPARE(win.last().message.caption, "created");
+        QCOMPARE(QFileInfo(base).size(), now.totalSize);
+        if (change == "split again")
+            QVERIFY(sameContent(base, dir.filePath("original")));
+    }
+
+    // Refusals before anything is deleted or written, in the window.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("isSplit");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QStringList>("texts");
+        const QString fat = "Parts over 4 GB − 1 byte do not fit on a FAT drive";
+        QTest::newRow("split, FAT") << "en_US" << true << "fat" << QStringList({fat, "processing aborted"});
+        QTest::newRow("split, full") << "en_US" << true << "full"
+                                     << QStringList({"Not enough free space: 110,592 > 100 Bytes", "processing aborted"});
+        QTest::newRow("split, full, German") << "de_DE" << true << "full"
+                                             << QStringList({"Nicht genug freier Speicher: 110.592 > 100 Bytes",
+                                                             "Bearbeitung abgebrochen"});
+        QTest::newRow("split, busy") << "en_US" << true << "busy"
+                                     << QStringList({"is being processed in another window: 'SET'", "processing aborted"});
+        QTest::newRow("join, full") << "en_US" << false << "full"
+                                    << QStringList({"Not enough free space: 4,096 > 100 Bytes"});
+        QTest::newRow("join, busy, German") << "de_DE" << false << "busy"
+                                            << QStringList({"wird gerade in einem anderen Fenster bearbeitet: 'SET'"});
+    }
+    void refusals()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, isSplit);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, texts);
+        Window win(locale.toLatin1().constData());
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        // The old set's blocks count as free for the split: 30 new parts of
+        // a block each, less the 3 blocks of the old ones.
+        const qint64 size = reason == "fat" ? 6LL << 30 : isSplit && reason == "full" ? 30000 : 3000;
+        if (reason == "fat")
+            writeSparseFile(base, size);
+        else
+            writeRandomFile(base, size);
+        writeRandomFile(partFileName(base, 1), 1000, 1);
+        writeRandomFile(partFileName(base, 2), 1000, 2);
+        writeRandomFile(partFileName(base, 3), 1000, 3);
+        const QByteArray before = readFile(partFileName(base, 2));
+        if (reason == "fat")
+            win.w->setVolumes(fakeVolumes(VolumeInfo::Kind::Fat, 1LL << 50));
+        if (reason == "full")
+            win.w->setVolumes(fakeVolumes(VolumeInfo::Kind::Ordinary, 100));
+        SetLock lock;
+        if (reason == "busy")
+            QCOMPARE(lock.acquire(base), SetLock::Status::Acquired);
+        if (isSplit)
+            win.prepareSplit(base, reason == "fat" ? "5000" : "1", reason == "fat" ? 2 : 1);
+        else
+            win.surveyFirstPart(partFileName(base, 1));
+        win.dialogs->answers.enqueue(DialogPort::Answer::Yes);
+        QVERIFY(win.run(isSplit ? "ToolButtonGOS" : "ToolButtonGOK", texts.size() + (isSplit ? 0 : 1)));
+        QStringList shown = win.dialogs->texts();
+        if (!isSplit)
+            shown.removeFirst(); // "overwrite?"
+        texts.replaceInStrings("SET", base);
+        QCOMPARE(shown, texts);
+        QCOMPARE(win.dialogs->messages[isSplit ? 0 : 1].message.icon, DialogPort::Icon::Error);
+        QCOMPARE(surveySet(base).count, 3);
+        QCOMPARE(readFile(partFileName(base, 2)), before);
+        QCOMPARE(QFileInfo(base).size(), size);
+        checkIdle(*win.w);
+    }
+
+    // A part or the source that changes during a run fails it.
+    void changedDuringRun_data()
+    {
+        QTest::addColumn<bool>("isSplit");
+        QTest::newRow("split") << true;
+        QTest::newRow("join") << false;
+    }
+    void changedDuringRun()
+    {
+        QFETCH(bool, isSplit);
+        Window win("en_US");
+        QTemporaryDir dir;
+        const QString source = slowSource(dir, *win.w);
+        const QString changing = isSplit ? source : partFileName(source, 2);
+        if (isSplit) {
+            win.prepareSplit(source, "1000", 1);
+        } else {
+            RunControl run;
+            QCOMPARE(splitFile({source, 1500000, {}}, run).parts, 3);
+            QVERIFY(QFile::remove(source));
+            win.surveyFirstPart(partFileName(source, 1));
+        }
+        connect(control<QProgressBar>(*win.w, "ProgressBar1"), &QProgressBar::valueChanged, win.w.get(),
+                [&](int value) {
+                    if (value == 1) {
+                        QFile file(changing);
+                        QVERIFY(file.open(QIODevice::Append));
+                        file.write("more");
+                    }
+                });
+        QVERIFY(win.run(isSplit ? "ToolButtonGOS" : "ToolButtonGOK", isSplit ? 2 : 1));
+        QStringList expected = {"changed while being processed: '" + changing + "'"};
+        if (isSplit)
+            expected << "processing aborted";
+        QCOMPARE(win.dialogs->texts(), expected);
+        QCOMPARE(win.dialogs->messages.first().message.icon, DialogPort::Icon::Error);
+        if (!isSplit) {
+            QVERIFY(!QFileInfo::exists(source));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        }
+        checkIdle(*win.w);
     }
 
     void cancelledSurveyKeepsThePreviousOne()

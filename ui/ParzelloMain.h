@@ -2,9 +2,11 @@
 
 #include "CopyRange.h"
 #include "DialogPort.h"
+#include "PartSet.h"
 #include "RunProgress.h"
 #include "RunResult.h"
 #include "TextCatalogue.h"
+#include "VolumeProbe.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +40,8 @@ public:
 
     // How runs copy; tests slow them down with a tiny buffer.
     void setCopyOptions(const CopyOptions& options) { m_copyOptions = options; }
+    // Which file systems runs see; tests stand in a FAT drive or a full one.
+    void setVolumes(std::shared_ptr<const VolumeProbe> volumes) { m_volumes = std::move(volumes); }
 
     LanguageDispatcher& dispatcher() { return m_dispatcher; }
     QString GetTextOrDefault(const QString& key) const;
@@ -57,6 +61,7 @@ public:
     struct JoinState {
         qint64 PartCount = 0;
         qint64 TotalSize = 0;
+        QList<SetEntry> Entries; // each part as the page showed it
     };
     const SplitState& splitState() const { return m_split; }
     const JoinState& joinState() const { return m_join; }
@@ -114,6 +119,7 @@ private:
     void runPendingSourceCheck();
     bool measureChangedSource();
     void surveyChosenPart(const QString& firstPart);
+    bool showJoinSurvey(const SetSurvey& survey);
     std::optional<QString> dropFor(const QDropEvent* event) const;
 
     QList<QWidget*> lockedDuringRun() const;
@@ -129,6 +135,7 @@ private:
     SplitState m_split;
     JoinState m_join;
     CopyOptions m_copyOptions;
+    std::shared_ptr<const VolumeProbe> m_volumes;
     bool m_runIsSplit = true;
     bool m_closing = false;
     int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -27,7 +28,7 @@ void ParzelloMain::BitBtnGOClick()
                 GetTextOrDefault(QStringLiteral("IDS_14")), DialogPort::Icon::Error);
         return;
     }
-    const SplitRequest request{EditFNT->text(), m_split.MaxPartSize, m_copyOptions};
+    const SplitRequest request{EditFNT->text(), m_split.MaxPartSize, m_copyOptions, m_volumes};
     beginRun(true);
     m_worker->start([request](RunControl& control) { return splitFile(request, control); });
 }
@@ -37,6 +38,15 @@ void ParzelloMain::BitBtnGOKClick()
     if (isRunning() || m_join.TotalSize <= 0)
         return;
     m_joinResult = EditFNK->text();
+    // The set may have changed since the page showed it (split again, a
+    // part added, the name edited): then show what is there now and start
+    // nothing, so the user never gets a result other than the one shown.
+    const SetSurvey now = surveySet(m_joinResult);
+    if (!sameFigures({m_join.PartCount, m_join.TotalSize, m_join.Entries}, now)) {
+        if (showJoinSurvey(now))
+            message(GetTextOrDefault(QStringLiteral("IDS_41")), QString(), DialogPort::Icon::Information);
+        return;
+    }
     if (const RunResult refusal = joinTargetRefusal(m_joinResult, m_join.PartCount);
         refusal.outcome != RunResult::Finished) {
         reportJoin(refusal);
@@ -47,7 +57,8 @@ void ParzelloMain::BitBtnGOKClick()
                    DialogPort::Icon::Warning, DialogPort::Buttons::YesNo, m_joinResult)
                != DialogPort::Answer::Yes)
         return;
-    const JoinRequest request{m_joinResult, m_join.PartCount, m_join.TotalSize, m_copyOptions};
+    JoinRequest request = joinRequestFor(m_joinResult, now, m_copyOptions);
+    request.volumes = m_volumes;
     beginRun(false);
     m_worker->start([request](RunControl& control) { return joinParts(request, control); });
 }
@@ -123,6 +134,25 @@ void ParzelloMain::endRun(const RunResult& result)
 
 namespace {
 QString quotedName(const QString& start, const QString& name) { return start + name + u'\''; }
+
+// The texts of a run refused or failed without an error number: the set
+// changed, another run holds it, or the folder cannot take the result.
+QString checkText(const ParzelloMain& w, const RunResult& result)
+{
+    switch (result.failure) {
+    case RunResult::Changed:
+        return quotedName(w.GetTextOrDefault(QStringLiteral("IDS_42")), result.fileName);
+    case RunResult::InUse:
+        return quotedName(w.GetTextOrDefault(QStringLiteral("IDS_43")), result.fileName);
+    case RunResult::NoSpace:
+        return w.GetTextOrDefault(QStringLiteral("IDS_44")) + groupedNumber(result.needed, QLocale()) + QStringLiteral(" > ")
+               + groupedNumber(result.available, QLocale()) + w.GetTextOrDefault(QStringLiteral("IDS_5"));
+    case RunResult::FatPartTooLarge:
+        return w.GetTextOrDefault(QStringLiteral("IDS_45"));
+    default:
+        return {};
+    }
+}
 }
 
 void ParzelloMain::reportSplit(const RunResult& result)
@@ -152,6 +182,12 @@ void ParzelloMain::reportSplit(const RunResult& result)
     case RunResult::WriteFile:
         message(quotedName(GetTextOrDefault(QStringLiteral("IDS_20")), result.fileName), errorCaption(result.error), error);
         break;
+    case RunResult::Changed:
+    case RunResult::InUse:
+    case RunResult::NoSpace:
+    case RunResult::FatPartTooLarge:
+        message(checkText(*this, result), QString(), error);
+        break;
     default:
         message(quotedName(GetTextOrDefault(QStringLiteral("IDS_39")), result.fileName), errorCaption(result.error), error);
         break;
@@ -172,6 +208,12 @@ void ParzelloMain::reportJoin(const RunResult& result)
             message(m_joinResult, GetTextOrDefault(QStringLiteral("IDS_37")), DialogPort::Icon::Information);
         else
             message(GetTextOrDefault(QStringLiteral("IDS_22")), QString(), DialogPort::Icon::Warning);
+        return;
+    case RunResult::Changed:
+    case RunResult::InUse:
+    case RunResult::NoSpace:
+    case RunResult::FatPartTooLarge:
+        message(checkText(*this, result), QString(), error);
         return;
     case RunResult::NotRegular:
         showNotRegular(result.fileName);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "PartSet.h"
+#include "RunResult.h"
+#include "VolumeProbe.h"
+
+#include <QList>
+
+class SysFile;
+
+// Largest file a FAT drive can hold.
+inline constexpr qint64 FatLargestFile = 4294967295LL;
+
+// Bytes the parts of a split take on disk when every byte is written: each
+// part is rounded up to whole blocks.
+qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize);
+
+// Checks, before a split deletes the old set, that the source's folder can
+// hold the parts: FAT takes no part of 4 GiB or more, and the free space
+// plus what deleting the old set frees must cover the parts. On a file
+// system whose copies share blocks (and with the kernel's copy allowed) the
+// space check is skipped: the copy itself reports a full disk there. A
+// sparse source is measured by the blocks it has, as the copy keeps its
+// holes. Returns Finished or the refusal.
+RunResult checkSplitTarget(const QString& source, SysFile& sourceFile, qint64 partSize,
+                           const QList<SetEntry>& oldSet, const VolumeProbe& volumes, bool kernelCopy);
+
+// Checks, before a join writes its temporary file, that the folder has
+// room for the whole result beside whatever file has its name now.
+RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeProbe& volumes,
+                          bool kernelCopy);

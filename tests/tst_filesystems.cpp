@@ -1,0 +1,122 @@
+// The checks against real file systems, where this machine lets us mount
+// them (as root); elsewhere the cases are skipped with the reason.
+#include "PartSet.h"
+#include "SplitJob.h"
+#include "TestFiles.h"
+#include "VolumeProbe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/mount.h>
+
+namespace {
+// Runs a tool, killed after a minute; true when it succeeded.
+bool runTool(const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// Makes a file system of the given type in an image file and mounts it.
+bool mountImage(const QTemporaryDir& dir, const QString& mkfs, const QStringList& options, qint64 size)
+{
+    const QString image = dir.filePath("image");
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return false;
+    file.close();
+    if (!runTool(mkfs, options + QStringList{image}))
+        return false;
+    QDir(dir.path()).mkdir("mnt");
+    return runTool("mount", {"-o", "loop", image, dir.filePath("mnt")});
+}
+
+void unmountImage(const QTemporaryDir& dir)
+{
+    runTool("umount", {dir.filePath("mnt")});
+}
+}
+
+class TestFileSystems : public QObject {
+    Q_OBJECT
+private slots:
+    void smallTmpfs()
+    {
+        QTemporaryDir dir;
+        if (!mountSmallTmpfs(dir.path()))
+            QSKIP("cannot mount a small tmpfs here");
+        const VolumeInfo info = systemVolumes()->volumeOf(dir.path());
+        unmount(dir.path());
+        QCOMPARE(info.kind, VolumeInfo::Kind::Ordinary);
+        QVERIFY(info.freeBytes > 0 && info.freeBytes <= 2 << 20);
+        QVERIFY(info.blockSize >= 512);
+    }
+
+    // Where parts share the source's blocks, a split needs almost no space
+    // and is not refused for space it does not need; without reflink the
+    // same split is refused before anything is written.
+    void xfs_data()
+    {
+        QTest::addColumn<bool>("reflink");
+        QTest::newRow("reflink") << true;
+        QTest::newRow("no reflink") << false;
+    }
+    void xfs()
+    {
+        QFETCH(bool, reflink);
+        QTemporaryDir dir;
+        if (!mountImage(dir, "mkfs.xfs", {"-q", "-m", reflink ? "reflink=1" : "reflink=0"}, 300 << 20))
+            QSKIP("cannot make and mount an XFS image here");
+        const QString source = dir.filePath("mnt/a.bin");
+        writeRandomFile(source, 150 << 20);
+        const VolumeInfo info = systemVolumes()->volumeOf(dir.filePath("mnt"));
+        RunControl control;
+        const RunResult result = splitFile({source, 40 << 20, {}}, control);
+        QProcess filefrag;
+        filefrag.start("filefrag", {"-v", partFileName(source, 2)});
+        filefrag.waitForFinished(60000);
+        const QByteArray extents = filefrag.readAllStandardOutput();
+        const QStringList names = QDir(dir.filePath("mnt")).entryList(QDir::Files | QDir::Hidden);
+        unmountImage(dir);
+
+        QCOMPARE(info.kind, reflink ? VolumeInfo::Kind::SharesExtents : VolumeInfo::Kind::Ordinary);
+        QVERIFY(info.freeBytes < 150 << 20);
+        if (reflink) {
+            QCOMPARE(result.outcome, RunResult::Finished);
+            QCOMPARE(result.parts, 4);
+            QVERIFY2(extents.contains("shared"), extents.constData());
+        } else {
+            QCOMPARE(result.failure, RunResult::NoSpace);
+            QCOMPARE(result.needed, 150 << 20);
+            QCOMPARE(names, QStringList({"a.bin"}));
+        }
+    }
+
+    void fat()
+    {
+        QTemporaryDir dir;
+        if (!mountImage(dir, "mkfs.vfat", {}, 64 << 20))
+            QSKIP("no vfat here (mkfs.vfat or the kernel's vfat is missing); FAT is tested through the seam");
+        const VolumeInfo info = systemVolumes()->volumeOf(dir.filePath("mnt"));
+        const QString source = dir.filePath("mnt/a.bin");
+        writeRandomFile(source, 1000);
+        RunControl control;
+        const RunResult result = splitFile({source, 4LL << 30, {}}, control);
+        unmountImage(dir);
+        QCOMPARE(info.kind, VolumeInfo::Kind::Fat);
+        QCOMPARE(result.failure, RunResult::FatPartTooLarge);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileSystems)
+#include "tst_filesystems.moc"

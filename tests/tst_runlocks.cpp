@@ -1,0 +1,261 @@
+#include "JoinJob.h"
+#include "PartSet.h"
+#include "SetLock.h"
+#include "SplitJob.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+CopyOptions slowCopy()
+{
+    CopyOptions slow;
+    slow.allowKernelCopy = false;
+    slow.bufferSize = 7;
+    return slow;
+}
+
+RunResult split(const QString& source, qint64 partSize, const CopyOptions& copy = {})
+{
+    RunControl control;
+    return splitFile({source, partSize, copy}, control);
+}
+
+RunResult join(const QString& result, const CopyOptions& copy = {})
+{
+    RunControl control;
+    return joinParts(joinRequestFor(result, surveySet(result), copy), control);
+}
+
+// Every entry of the folder, hidden ones included.
+QStringList entries(const QTemporaryDir& dir)
+{
+    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+bool appears(const std::function<bool()>& condition)
+{
+    for (int waited = 0; waited < 20000; waited += 2) {
+        if (condition())
+            return true;
+        QThread::msleep(2);
+    }
+    return false;
+}
+
+QString temporaryIn(const QTemporaryDir& dir)
+{
+    for (const QString& name : entries(dir)) {
+        if (name.endsWith(".parzello-tmp"))
+            return dir.filePath(name);
+    }
+    return {};
+}
+
+// A child that holds a set's lock until the parent closes the pipe.
+struct LockHolder {
+    int toChild[2];
+    int fromChild[2];
+    pid_t pid = -1;
+
+    explicit LockHolder(const QString& base)
+    {
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        pid = startChild([&] {
+            ::close(toChild[1]);
+            SetLock lock;
+            const bool held = lock.acquire(base) == SetLock::Status::Acquired;
+            char c = held ? '1' : '0';
+            [[maybe_unused]] auto w = ::write(fromChild[1], &c, 1);
+            [[maybe_unused]] auto r = ::read(toChild[0], &c, 1); // until the parent lets go
+            return held;
+        });
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+    }
+    bool holding()
+    {
+        char c = 0;
+        return pid > 0 && ::read(fromChild[0], &c, 1) == 1 && c == '1';
+    }
+    int finish()
+    {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        return waitChild(pid);
+    }
+};
+}
+
+class TestRunLocks : public QObject {
+    Q_OBJECT
+private slots:
+    // The lock file fits wherever parts fit and never belongs to a set.
+    void lockFileName()
+    {
+        const QString base = "/d/" + QString(248, u'x');
+        const QString lock = SetLock::lockFileName(base);
+        QVERIFY(lock.startsWith("/d/."));
+        QVERIFY(QFile::encodeName(QFileInfo(lock).fileName()).size() <= 255);
+        QVERIFY(!looksLikePartName(QFileInfo(lock).fileName()));
+        QVERIFY(!isSetMember(QFileInfo(SetLock::lockFileName("/d/a.bin")).fileName(), ".a.bin"));
+        QCOMPARE(SetLock::lockFileName("a.bin"), ".a.bin.pzlk");
+    }
+
+    // While another process holds the set, a split or join of it is refused
+    // and deletes or writes nothing; once it is gone, the run goes ahead.
+    void refusedWhileAnotherProcessHoldsTheSet_data()
+    {
+        QTest::addColumn<bool>("isSplit");
+        QTest::newRow("split") << true;
+        QTest::newRow("join") << false;
+    }
+    void refusedWhileAnotherProcessHoldsTheSet()
+    {
+        QFETCH(bool, isSplit);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeRandomFile(base, 30000);
+        QCOMPARE(split(base, 7000).parts, 5);
+        const QStringList before = entries(dir);
+        const QByteArray source = readFile(base);
+
+        LockHolder holder(base);
+        QVERIFY(holder.holding());
+        const RunResult refused = isSplit ? split(base, 10000) : join(base);
+        QCOMPARE(refused.failure, RunResult::InUse);
+        QCOMPARE(refused.fileName, base);
+        QCOMPARE(entries(dir).size(), before.size() + 1); // the holder's lock file
+        QCOMPARE(readFile(base), source);
+        QCOMPARE(holder.finish(), 0);
+
+        QCOMPARE((isSplit ? split(base, 10000) : join(base)).outcome, RunResult::Finished);
+        QCOMPARE(surveySet(base).count, isSplit ? 3 : 5);
+        QCOMPARE(readFile(base), source);
+        QCOMPARE(entries(dir), isSplit ? QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}) : before);
+    }
+
+    // A lock file left by a killed run holds nothing: the next run takes it
+    // over and removes it. A file with content under that name is not ours
+    // and stays as it was.
+    void fileUnderTheLockName_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("left by a killed run") << 0;
+        QTest::newRow("someone's own file") << 50;
+    }
+    void fileUnderTheLockName()
+    {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeRandomFile(base, 3000);
+        writeRandomFile(SetLock::lockFileName(base), size);
+        const QByteArray before = readFile(SetLock::lockFileName(base));
+        QCOMPARE(split(base, 1000).outcome, RunResult::Finished);
+        QStringList expected = {"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"};
+        if (size > 0)
+            expected.prepend(".a.bin.pzlk");
+        QCOMPARE(entries(dir), expected);
+        QCOMPARE(readFile(SetLock::lockFileName(base)), before);
+    }
+
+    // Two real runs at once: the later one is refused and the earlier one's
+    // set joins back exactly.
+    void laterRunRefusedWhileOneIsWorking_data()
+    {
+        QTest::addColumn<bool>("firstIsSplit");
+        QTest::addColumn<bool>("secondIsSplit");
+        QTest::newRow("split, then a split") << true << true;
+        QTest::newRow("split, then a join") << true << false;
+        QTest::newRow("join, then a split") << false << true;
+        QTest::newRow("join, then a join") << false << false;
+    }
+    void laterRunRefusedWhileOneIsWorking()
+    {
+        QFETCH(bool, firstIsSplit);
+        QFETCH(bool, secondIsSplit);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeRandomFile(base, 1500000);
+        QVERIFY(QFile::copy(base, dir.filePath("original")));
+        QCOMPARE(split(base, 600000).parts, 3);
+
+        const pid_t child = startChild([&] {
+            const RunResult r = firstIsSplit ? split(base, 500000, slowCopy()) : join(base, slowCopy());
+            return r.outcome == RunResult::Finished;
+        });
+        // The first run is working once it writes.
+        QVERIFY(appears([&] {
+            return firstIsSplit ? QFileInfo(partFileName(base, 1)).size() > 0 && surveySet(base).count == 1
+                                : QFileInfo(temporaryIn(dir)).size() > 0;
+        }));
+        const RunResult second = secondIsSplit ? split(base, 100000) : join(base);
+        QCOMPARE(second.failure, RunResult::InUse);
+        QCOMPARE(waitChild(child), 0);
+
+        QCOMPARE(surveySet(base).count, 3);
+        QVERIFY(sameContent(base, dir.filePath("original")));
+        QFile::remove(base);
+        QCOMPARE(join(base).outcome, RunResult::Finished);
+        QVERIFY(sameContent(base, dir.filePath("original")));
+        QVERIFY(temporaryIn(dir).isEmpty());
+        QVERIFY(!QFileInfo::exists(SetLock::lockFileName(base)));
+    }
+
+    // A join killed mid-run leaves its temporary file (and its lock file);
+    // the next join of the same result removes both.
+    void killedJoinsTemporaryReclaimed()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeRandomFile(dir.filePath("original"), 1000000);
+        QVERIFY(QFile::copy(dir.filePath("original"), base));
+        QCOMPARE(split(base, 300000).parts, 4);
+        QVERIFY(QFile::remove(base));
+
+        const pid_t child = startChild([&] { return join(base, slowCopy()).outcome == RunResult::Finished; });
+        QVERIFY(appears([&] { return QFileInfo(temporaryIn(dir)).size() > 0; }));
+        ::kill(child, SIGKILL);
+        QCOMPARE(waitChild(child), -1);
+        const QString stray = temporaryIn(dir);
+        QVERIFY(!stray.isEmpty());
+        QVERIFY(QFileInfo::exists(SetLock::lockFileName(base)));
+
+        QCOMPARE(join(base).outcome, RunResult::Finished);
+        QVERIFY(sameContent(base, dir.filePath("original")));
+        QCOMPARE(entries(dir), QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003", "a.bin.dd0004",
+                                            "original"}));
+    }
+
+    // Only this result's temporaries are taken: another result's, and a
+    // file that merely looks alike, stay.
+    void otherTemporariesStay()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a");
+        writeRandomFile(base + ".dd0001", 100);
+        const QStringList others = {".a.bin.abc.parzello-tmp", ".b.abc.parzello-tmp", ".a.ABC.parzello-tmp"};
+        for (const QString& name : others)
+            writeRandomFile(dir.filePath(name), 10);
+        writeRandomFile(dir.filePath(".a.k3x9.parzello-tmp"), 10);
+        QCOMPARE(join(base).outcome, RunResult::Finished);
+        QStringList expected = others;
+        expected << "a" << "a.dd0001";
+        expected.sort();
+        QCOMPARE(entries(dir), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunLocks)
+#include "tst_runlocks.moc"
