@@ -17,7 +17,7 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n qt6
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
                shared-mime-info xdg-utils libglib2.0-bin libxml2-utils sway
                dpkg-dev lintian file dbus at-spi2-core python3-pyatspi
-               xfsprogs dosfstools)
+               xfsprogs dosfstools e2fsprogs)
 
 install_missing() {
   local missing=() as_root=()
