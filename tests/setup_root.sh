@@ -11,14 +11,19 @@ fail() { echo "FAILED: $*"; exit 1; }
 
 stub() { printf '#!/bin/sh\n%s\n' "$2" >"$STUBS/bin/$1"; chmod 755 "$STUBS/bin/$1"; }
 # Runs install_missing PACKAGES as user $1 (uid), with or without sudo ($2).
+# PATH holds the stubs and the few real tools the set-up uses, nothing else:
+# a sudo installed on this machine must not take the stub's place (or run
+# the real apt-get where there should be no sudo at all).
 run() {
   rm -rf "$STUBS/bin"; mkdir -p "$STUBS/bin"; : >"$STUBS/log"
+  local tool
+  for tool in bash grep dirname env; do ln -s "$(command -v "$tool")" "$STUBS/bin/$tool"; done
   stub id "echo $1"
   stub dpkg-query 'case "$*" in *present*) echo "install ok installed";; *) exit 1;; esac'
   stub apt-get "echo \"apt-get \$*\" >>'$STUBS/log'"
   [ "$2" = sudo ] && stub sudo "echo \"sudo \$1\" >>'$STUBS/log'; exec \"\$@\""
   local code=0
-  PATH="$STUBS/bin:/usr/bin:/bin" bash -c "source '$SETUP'; install_missing ${*:3}" >"$STUBS/out" 2>&1 || code=$?
+  PATH="$STUBS/bin" "$STUBS/bin/bash" -c "source '$SETUP'; install_missing ${*:3}" >"$STUBS/out" 2>&1 || code=$?
   return $code
 }
 
