@@ -10,14 +10,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 20 99); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUM=$n; break; }
-done
+# The server picks a free display itself and says which once it listens:
+# choosing one here by looking for a lock file races with other scripts
+# started at the same moment, whose Xvfb then dies on the taken display
+# while their program runs on (and dies with) someone else's server.
 # XVFB_EXTRA may add options (-noreset for screen-reader tests).
-Xvfb ":$DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp ${XVFB_EXTRA:-} >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp ${XVFB_EXTRA:-} 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.1; done
+DISPLAY_NUM="$(head -n1 "$WORK/display" 2>/dev/null)"
+[ -n "$DISPLAY_NUM" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 
 # Waits (up to $2 seconds, default 20) until the shell condition $1 holds.
