@@ -287,6 +287,9 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     if (request.result.isEmpty() || result.fileName().isEmpty())
         return RunResult::failed(RunResult::CreateResult, request.result, ENOENT);
     const qint64 partCount = request.partSizes.size();
+    // No parts make no result: the file of that name is not emptied.
+    if (partCount == 0)
+        return RunResult::failed(RunResult::OpenPart, partFileName(request.result, 1), ENOENT);
     if (RunResult refusal = joinTargetRefusal(request.result, partCount); refusal.outcome != RunResult::Finished)
         return refusal;
 

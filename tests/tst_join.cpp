@@ -128,6 +128,23 @@ private slots:
         QCOMPARE(leftovers(dir), QStringList());
     }
 
+    // A name with no parts (all removed, or never split) leaves the file of
+    // that name as it is: nothing was joined, so nothing replaces it.
+    void noPartsKeepsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString result = dir.filePath("a.bin");
+        writeRandomFile(result, 5000, 7);
+        const QByteArray before = readFile(result);
+        const RunResult outcome = join(result);
+        QCOMPARE(outcome.outcome, RunResult::Failed);
+        QCOMPARE(outcome.failure, RunResult::OpenPart);
+        QCOMPARE(outcome.fileName, partFileName(result, 1));
+        QCOMPARE(outcome.error, ENOENT);
+        QCOMPARE(readFile(result), before);
+        QCOMPARE(leftovers(dir), QStringList());
+    }
+
     void fullDiskKeepsPreviousResult_data()
     {
         QTest::addColumn<bool>("kernelCopy");
