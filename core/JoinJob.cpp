@@ -300,7 +300,9 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     case SetLock::Status::Busy:
         return RunResult::failed(RunResult::InUse, request.result, 0);
     case SetLock::Status::Failed:
-        return RunResult::failed(RunResult::CreateResult, request.result, lock.error());
+        return RunResult::failed(RunResult::CreateResult,
+                                 lock.nameTaken() ? SetLock::lockFileName(request.result) : request.result,
+                                 lock.error());
     }
     removeStaleTemporaries(request.result);
 

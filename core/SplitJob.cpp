@@ -88,7 +88,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     case SetLock::Status::Busy:
         return RunResult::failed(RunResult::InUse, request.source, 0);
     case SetLock::Status::Failed: // no part could be made there either
-        return RunResult::failed(RunResult::CreatePart, partFileName(request.source, 1), lock.error());
+        return RunResult::failed(RunResult::CreatePart,
+                                 lock.nameTaken() ? SetLock::lockFileName(request.source)
+                                                  : partFileName(request.source, 1),
+                                 lock.error());
     }
 
     const QList<SetEntry> oldSet = findSetEntries(request.source);
