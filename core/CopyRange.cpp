@@ -66,11 +66,10 @@ KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remai
         }
         return step;
     };
-    // Holes are looked for only in files that have fewer blocks than bytes,
-    // and once per stretch of data: on some file systems (tmpfs) finding the
-    // next hole walks every page up to it.
-    struct stat inStat;
-    bool holesKnown = ::fstat(in.fd(), &inStat) == 0 && qint64(inStat.st_blocks) * 512 < qint64(inStat.st_size);
+    // Holes are looked for only in files that had fewer blocks than bytes
+    // when they were opened, and once per stretch of data: on some file
+    // systems (tmpfs) finding the next hole walks every page up to it.
+    bool holesKnown = in.sparseAtOpen();
     Extent extent{-1, -1};
     while (remaining > 0) {
         qint64 chunk = qMin(remaining, KernelChunk);

@@ -52,12 +52,13 @@ QString suffixOf(const SetEntry& entry)
     return entry.path.right(PartSuffixLength);
 }
 
-bool sameFile(const QString& a, const QString& b)
+// Whether other names the file that has identity id (where the system gives
+// identities) or the canonical path canonical (where it does not).
+bool namesSameFile(const FileIdentity& id, const QString& canonical, const QString& other)
 {
-    if (identityOf(a) == identityOf(b))
-        return true;
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+    if (id.valid)
+        return identityOf(other) == id;
+    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
 }
 }
 
@@ -81,8 +82,10 @@ RunResult joinTargetRefusal(const QString& result, qint64 partCount)
         return RunResult::failed(RunResult::NotRegular, result, EINVAL);
     // Writing the result over one of its own parts would destroy the input.
     if (existing.kind == FileKind::Regular) {
+        const FileIdentity resultId = identityOf(result);
+        const QString canonical = resultId.valid ? QString() : QFileInfo(result).canonicalFilePath();
         for (qint64 number = 1; number <= partCount; ++number) {
-            if (sameFile(result, partFileName(result, number)))
+            if (namesSameFile(resultId, canonical, partFileName(result, number)))
                 return RunResult::failed(RunResult::CreateResult, result, EINVAL);
         }
     }

@@ -114,6 +114,14 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "PRESET_CD", "CD (700 MB)", "CD (700 MB)"},
         {S::Strings, "PRESET_DVD", "DVD (4482 MB)", "DVD (4482 MB)"},
         {S::Strings, "PRESET_MAIL", "E-Mail-Anhang (20 MB)", "e-mail attachment (20 MB)"},
+
+        // The command line's help.
+        {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
+         "Cuts a file into numbered parts and puts such parts back together."},
+        {S::Strings, "IDS_71", "zu teilende Datei, oder ein Teil (NAME.dd0001 …) eines zu klebenden Satzes",
+         "file to cut, or a part (NAME.dd0001 …) of a set to paste"},
+        {S::Strings, "IDS_72", "höchstens eine Datei angeben", "give at most one file"},
+        {S::Strings, "IDS_73", "Datei", "file"},
     });
     return catalogue;
 }

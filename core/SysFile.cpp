@@ -106,9 +106,12 @@ bool SysFile::openRead(const QString& path)
     if (kindOf(st) != FileKind::Regular)
         return refuse(EINVAL, true);
 #ifndef Q_OS_WIN
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    // Of the status flags F_SETFL can change, the open set only O_NONBLOCK,
+    // so setting none clears it without asking for the flags first (a join
+    // of thousands of small parts opens each one).
+    if (::fcntl(m_fd, F_SETFL, 0) != 0)
         return refuse(errno, false);
+    m_sparseAtOpen = qint64(st.st_blocks) * 512 < qint64(st.st_size);
 #endif
     return true;
 }

@@ -27,6 +27,9 @@ public:
     int error() const { return m_error; }
     // The last open met something other than a regular file or a directory.
     bool notRegular() const { return m_notRegular; }
+    // When opened for reading: the file took fewer blocks than its size, so
+    // it may have holes worth keeping.
+    bool sparseAtOpen() const { return m_sparseAtOpen; }
 
     // Size of the open file, or -1.
     qint64 size();
@@ -41,6 +44,7 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_notRegular = false;
+    bool m_sparseAtOpen = false;
 };
 
 // Device and inode of a path (following links), so two names for the same

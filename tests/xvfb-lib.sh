@@ -10,29 +10,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Each script gets a display of its own. Looking for a free number and then
-# starting the server races with scripts started at the same moment: the
-# loser's server dies on the taken display while its program runs on (and
-# dies with) someone else's. So the server itself takes the number (its lock
-# file is made atomically; a taken one makes it exit) and reports through
-# -displayfd once it listens; a server that exits instead means the number
-# was taken, and the next one is tried. (Letting -displayfd choose the number
-# is no better: probing a number in use replaces that server's socket file.)
-# XVFB_EXTRA may add options (-noreset for screen-reader tests).
-DISPLAY_NUM=
-for n in $(seq 20 99); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  : >"$WORK/display"
-  Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp ${XVFB_EXTRA:-} 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  XVFB=$!
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.1; done
-  if [ -s "$WORK/display" ] && kill -0 "$XVFB" 2>/dev/null; then DISPLAY_NUM=$n; break; fi
-  kill "$XVFB" 2>/dev/null || true
-  wait "$XVFB" 2>/dev/null || true
-  XVFB=
-done
-[ -n "$DISPLAY_NUM" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+# Xvfb picks a free display itself and writes its number to fd 3: choosing
+# one here could race with another test starting its own server. Without
+# -noreset it resets whenever its last client leaves, and a program that
+# connects just then may never get its window shown. XVFB_EXTRA may add
+# options.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp ${XVFB_EXTRA:-} 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+DISPLAY_NUM=$(head -n1 "$WORK/display")
 export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 
 # Waits (up to $2 seconds, default 20) until the shell condition $1 holds.

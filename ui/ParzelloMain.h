@@ -47,6 +47,10 @@ public:
     QString GetTextOrDefault(const QString& key) const;
     bool isRunning() const;
 
+    // Opens a file named on the command line: a part on the join page, any
+    // other file on the split page (relative names from the current folder).
+    void openFile(const QString& path);
+
     // The split page's figures, and the join page's own.
     struct SplitState {
         qint64 TotalSize = 0;

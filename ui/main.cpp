@@ -1,14 +1,45 @@
+#include "CommandLine.h"
 #include "ParzelloMain.h"
 
 #include <QApplication>
+#include <optional>
+
+namespace {
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Parzello"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PARZELLO_VERSION));
+}
+}
 
 int main(int argc, char* argv[])
 {
+    // --help, --version and wrong arguments are answered before any window
+    // system is touched, so they work without a display. Qt's own window
+    // options are known only to QApplication: then it reads them first.
+    std::optional<CommandLine> line;
+    {
+        QCoreApplication reader(argc, argv);
+        setIdentity();
+        if (!hasQtWindowOptions(QCoreApplication::arguments()))
+            line = readCommandLine(QCoreApplication::arguments());
+    }
+    if (line && line->outcome != CommandLine::Outcome::OpenWindow)
+        return reportCommandLine(*line);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Parzello"));
-    QApplication::setApplicationVersion(QStringLiteral(PARZELLO_VERSION));
+    setIdentity();
     QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
+    if (!line) {
+        line = readCommandLine(QCoreApplication::arguments());
+        if (line->outcome != CommandLine::Outcome::OpenWindow)
+            return reportCommandLine(*line);
+    }
     ParzelloMain window;
     window.show();
+    // Once the window is up, so a notice about the file has a window to sit on.
+    if (!line->file.isEmpty())
+        QMetaObject::invokeMethod(
+            &window, [&window, file = line->file] { window.openFile(file); }, Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The real program's command line. Without any display: --version, --help
+# and wrong arguments, in German and English. In a real X server: a file
+# and a part named on the command line are split and joined with nothing but
+# Start (also when started through the desktop entry, as a file manager
+# does), a missing file or a pipe gets its message, and the window's class
+# is the one the desktop entry names.
+# Usage: command_line_xvfb.sh PARZELLO_BINARY DESKTOP_ENTRY
+set -euo pipefail
+BIN="$1"
+ENTRY="$(realpath "$2")"
+LANG_NOW=none
+fail() {
+  echo "FAILED ($LANG_NOW): $*"
+  [ -s "${WORK:-/nonexistent}/app.log" ] && { echo "--- parzello:"; cat "$WORK/app.log"; }
+  exit 1
+}
+
+# No window system at all: nothing may need one.
+bare() { timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL= LANG="$1" "${@:2}"; }
+OUT="$(mktemp)"; ERR="$(mktemp)"
+trap 'rm -f "$OUT" "$ERR"' EXIT
+expect() { # expect EXIT_CODE LANG ARGS... ; leaves stdout in OUT, stderr in ERR
+  local code=0 want="$1"
+  bare "$2" "$BIN" "${@:3}" >"$OUT" 2>"$ERR" || code=$?
+  [ "$code" = "$want" ] || fail "parzello ${*:3} exited with $code, not $want: $(cat "$ERR")"
+}
+expect 0 de_DE.UTF-8 --version
+[ "$(cat "$OUT")" = "Parzello 2.0.0.0" ] || fail "--version printed '$(cat "$OUT")'"
+expect 0 en_US.UTF-8 -v
+[ "$(cat "$OUT")" = "Parzello 2.0.0.0" ] || fail "-v printed '$(cat "$OUT")'"
+expect 0 de_DE.UTF-8 --help
+grep -q '^Aufruf: .*parzello \[Optionen\] \[Datei\]' "$OUT" && grep -q 'Zeigt Versionsinformation an' "$OUT" \
+  || fail "German help: $(cat "$OUT")"
+expect 0 en_GB.UTF-8 --help
+grep -q '^Usage: .*parzello \[options\] \[file\]' "$OUT" && grep -q 'Displays version information' "$OUT" \
+  || fail "English help: $(cat "$OUT")"
+expect 1 de_DE.UTF-8 --foo
+grep -q "Unbekannte Option 'foo'" "$ERR" || fail "unknown option: $(cat "$ERR")"
+expect 1 en_US.UTF-8 one two
+grep -q 'give at most one file' "$ERR" || fail "two files: $(cat "$ERR")"
+[ ! -s "$OUT" ] || fail "an error went to standard output"
+# Qt's own options still work; they leave the answer to the full application.
+expect 0 en_US.UTF-8 -platform offscreen --version
+[ "$(cat "$OUT")" = "Parzello 2.0.0.0" ] || fail "-platform offscreen --version printed '$(cat "$OUT")'"
+echo "--version, --help and wrong arguments work without a display"
+
+source "$(dirname "$0")/xvfb-lib.sh"
+trap 'rm -f "$OUT" "$ERR"; cleanup' EXIT
+
+# Starts the program in folder $1 with the arguments after it.
+start_in() {
+  echo "parzello ${*:2}"
+  (cd "$1" && LANG=$LANG_NOW LC_ALL=$LANG_NOW exec "$BIN" "${@:2}") >"$WORK/app.log" 2>&1 &
+  APP=$!
+  focus_window "Parzello V2.0"
+}
+close_window() {
+  focus_window "Parzello V2.0"
+  xdotool key alt+c
+  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
+  wait "$APP" || fail "the program exited with an error"
+  APP=
+}
+
+run_locale() {
+  LANG_NOW="$1"
+  local created="$2" error="$3" dir="$WORK/${1%%.*}"
+  mkdir -p "$dir"
+  head -c 300000 /dev/urandom >"$dir/v.bin"
+  split -b 100000 -a 4 --numeric-suffixes=1 "$dir/v.bin" "$dir/set.bin.dd"
+  cp "$dir/v.bin" "$dir/-odd name"
+
+  # A relative file: the split page has it measured, Start cuts it.
+  start_in "$dir" v.bin
+  if [ "$LANG_NOW" = de_DE.UTF-8 ]; then
+    local class
+    class=$(xprop -id "$(window_titled "Parzello V2.0")" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
+    grep -qx "StartupWMClass=$class" "$ENTRY" || fail "window class '$class' is not the desktop entry's"
+  fi
+  xdotool key alt+s
+  confirm_notice
+  cmp -s "$dir/v.bin" "$dir/v.bin.dd0001" || fail "parzello v.bin did not give the source to Start"
+  close_window
+
+  # A relative part, not the first: the join page has its set, Start joins it.
+  start_in "$dir" set.bin.dd0002
+  xdotool key alt+s
+  answer "$created"
+  cmp -s "$dir/v.bin" "$dir/set.bin" || fail "parzello set.bin.dd0002 did not join the set"
+  close_window
+
+  # A name like an option, after "--".
+  start_in "$dir" -- "-odd name"
+  xdotool key alt+s
+  confirm_notice
+  cmp -s "$dir/v.bin" "$dir/-odd name.dd0001" || fail "parzello -- '-odd name' did not cut that file"
+  close_window
+
+  # As a file manager opens a part: through the desktop entry's Exec line.
+  if [ "$LANG_NOW" = en_US.UTF-8 ]; then
+    rm "$dir/set.bin"
+    echo "gio launch $(basename "$ENTRY") set.bin.dd0003"
+    (cd / && PATH="$(dirname "$BIN"):$PATH" LANG=$LANG_NOW LC_ALL=$LANG_NOW GIO_USE_VFS=local \
+       timeout 20 gio launch "$ENTRY" "$dir/set.bin.dd0003") >"$WORK/app.log" 2>&1
+    local id
+    wait_for 'id=$(xdotool search --onlyvisible --name "^Parzello V2.0\$" 2>/dev/null | head -n1); [ -n "$id" ]' 30 \
+      || fail "the desktop entry did not start Parzello"
+    APP=$(xdotool getwindowpid "$id")
+    focus_window "Parzello V2.0"
+    xdotool key alt+s
+    answer "$created"
+    cmp -s "$dir/v.bin" "$dir/set.bin" || fail "the part opened through the desktop entry was not joined"
+    focus_window "Parzello V2.0"
+    xdotool key alt+c
+    wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
+    APP=
+  fi
+
+  # A missing file, and a named pipe nothing writes to: a message each, and
+  # the window stays usable.
+  start_in "$dir" missing.bin
+  confirm_notice
+  close_window
+  mkfifo "$dir/pipe"
+  start_in "$dir" pipe
+  answer "$error"
+  close_window
+  echo "a file, a part, an option-like name, a missing file and a pipe from the command line ($LANG_NOW)"
+}
+
+run_locale de_DE.UTF-8 "angelegt" "Fehler"
+run_locale en_US.UTF-8 "created" "Error"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder, checks it with lintian and
+# looks inside. As root it installs it with apt-get, runs parzello from PATH
+# and purges it again; as a normal user it runs the unpacked binary instead.
+# Usage: debian_package.sh BUILD_DIR VERSION
+set -euo pipefail
+BUILD="$1"
+VERSION="$2"
+OUT="$(mktemp -d)"
+INSTALLED=
+export DEBIAN_FRONTEND=noninteractive
+
+# Whatever happens after the install began, the package does not stay.
+cleanup() {
+  if [ -n "$INSTALLED" ]; then
+    echo "removing the package again"
+    timeout 120 apt-get purge -y -o DPkg::Lock::Timeout=60 parzello >/dev/null 2>&1 || dpkg --purge parzello || true
+  fi
+  rm -rf "$OUT"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+fail() { echo "FAILED: $*"; exit 1; }
+
+# --version must answer without any window system.
+version_of() { (cd / && timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" --version); }
+
+for tool in cpack dpkg-shlibdeps lintian dpkg-deb file; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+
+timeout 120 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" >"$OUT/cpack.log" 2>&1 \
+  || { cat "$OUT/cpack.log"; fail "cpack did not build the package"; }
+DEB="$OUT/parzello_${VERSION}_$(dpkg --print-architecture).deb"
+[ -f "$DEB" ] || { ls "$OUT"; fail "no $(basename "$DEB")"; }
+echo "built $(basename "$DEB")"
+
+# lintian: errors fail, anything else is shown.
+timeout 120 lintian --fail-on error --pedantic --display-info "$DEB" 2>&1 | grep -v 'root privileges' \
+  | sed 's/^/lintian: /' || true
+timeout 120 lintian --fail-on error "$DEB" >/dev/null 2>&1 || fail "lintian reports errors"
+
+FIELDS="$(dpkg-deb -f "$DEB" Package Version Maintainer Depends)"
+grep -qx "Version: $VERSION" <<<"$FIELDS" || fail "wrong version: $FIELDS"
+grep -q 'libqt6widgets6 (>= ' <<<"$FIELDS" || fail "the library dependencies were not computed: $FIELDS"
+grep -q 'libqt6svg6' <<<"$FIELDS" || fail "the SVG plugins are not a dependency"
+
+dpkg-deb -x "$DEB" "$OUT/root"
+ID=org.parzello.Parzello
+for f in usr/bin/parzello usr/share/applications/$ID.desktop usr/share/metainfo/$ID.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/$ID.svg usr/share/mime/packages/$ID.xml \
+         usr/share/doc/parzello/copyright usr/share/doc/parzello/changelog.gz usr/share/man/man1/parzello.1.gz; do
+  [ -f "$OUT/root/$f" ] || fail "the package lacks /$f"
+done
+file "$OUT/root/usr/bin/parzello" | grep -q ', stripped' || fail "the binary is not stripped"
+[ "$(version_of "$OUT/root/usr/bin/parzello")" = "Parzello $VERSION" ] || fail "the unpacked binary's --version"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "not root: ran the unpacked binary; installing needs root"
+  exit 0
+fi
+if dpkg-query -W -f='${Status}' parzello 2>/dev/null | grep -q "install ok installed"; then
+  echo "parzello is installed on this machine already: the built package is not installed over it"
+  exit 0
+fi
+# apt's download user reads the package from here.
+chmod 755 "$OUT"
+INSTALLED=1
+timeout 300 apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=120 "$DEB" >"$OUT/apt.log" 2>&1 \
+  || { cat "$OUT/apt.log"; fail "apt-get could not install the package"; }
+[ "$(command -v parzello)" = /usr/bin/parzello ] || fail "parzello is not on PATH after the install"
+[ "$(version_of parzello)" = "Parzello $VERSION" ] || fail "the installed parzello's --version"
+grep -q 'application/x-parzello-part' /usr/share/mime/globs2 || fail "the MIME database did not take the part type"
+timeout 120 apt-get purge -y -o DPkg::Lock::Timeout=120 parzello >"$OUT/apt.log" 2>&1 \
+  || { cat "$OUT/apt.log"; fail "apt-get could not remove the package"; }
+INSTALLED=
+[ ! -e /usr/bin/parzello ] || fail "/usr/bin/parzello is left after the purge"
+! grep -q 'application/x-parzello-part' /usr/share/mime/globs2 || fail "the part type is left in the MIME database"
+echo "installed with apt-get, ran parzello --version from PATH, purged"

@@ -1,0 +1,185 @@
+#include "CommandLine.h"
+#include "TestFiles.h"
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Outcome = CommandLine::Outcome;
+Q_DECLARE_METATYPE(CommandLine::Outcome)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Parzello"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("file"); // relative to the current folder
+        QTest::addColumn<QStringList>("texts");
+        const QString cwd = QDir::currentPath() + u'/';
+        const auto open = Outcome::OpenWindow;
+        QTest::newRow("no file") << QStringList{} << "de_DE" << open << "" << QStringList{};
+        QTest::newRow("empty argument") << QStringList{""} << "de_DE" << open << "" << QStringList{};
+        QTest::newRow("relative") << QStringList{"a b.bin"} << "de_DE" << open << cwd + "a b.bin" << QStringList{};
+        QTest::newRow("absolute part") << QStringList{"/x/v.mp4.dd0003"} << "en_US" << open << "/x/v.mp4.dd0003"
+                                       << QStringList{};
+        QTest::newRow("lone dash is a name") << QStringList{"-"} << "de_DE" << open << cwd + "-" << QStringList{};
+        QTest::newRow("double dash ends options") << QStringList{"--", "-odd-name"} << "de_DE" << open
+                                                  << cwd + "-odd-name" << QStringList{};
+        QTest::newRow("version") << QStringList{"--version"} << "de_DE" << Outcome::Print << ""
+                                 << QStringList{"Parzello 2.0.0.0\n"};
+        QTest::newRow("version, short, beats a file") << QStringList{"a.bin", "-v"} << "en_US" << Outcome::Print << ""
+                                                      << QStringList{"Parzello 2.0.0.0\n"};
+        QTest::newRow("help de") << QStringList{"--help"} << "de_DE" << Outcome::Print << ""
+                                 << QStringList{"Aufruf:", "[Datei]", "Zeigt Versionsinformation an",
+                                                "Teilt eine Datei in nummerierte Teile"};
+        QTest::newRow("help en") << QStringList{"-h"} << "en_GB" << Outcome::Print << ""
+                                 << QStringList{"Usage:", "[file]", "Displays version information",
+                                                "of a set to paste"};
+        QTest::newRow("unknown option de") << QStringList{"--foo"} << "de_DE" << Outcome::Fail << ""
+                                           << QStringList{"Parzello: Unbekannte Option 'foo'", "Aufruf:"};
+        QTest::newRow("option-like name without --") << QStringList{"-odd-name"} << "en_US" << Outcome::Fail << ""
+                                                     << QStringList{"Unknown option"};
+        QTest::newRow("two files en") << QStringList{"a.bin", "b.bin"} << "en_US" << Outcome::Fail << ""
+                                      << QStringList{"Parzello: give at most one file", "Usage:"};
+        QTest::newRow("two files de") << QStringList{"a.bin", "--", "b.bin"} << "de_DE" << Outcome::Fail << ""
+                                      << QStringList{"höchstens eine Datei angeben"};
+    }
+    void read()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, locale);
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, file);
+        QFETCH(QStringList, texts);
+        QLocale::setDefault(QLocale(locale));
+        arguments.prepend(QStringLiteral("parzello"));
+        const CommandLine line = readCommandLine(arguments);
+        QCOMPARE(line.outcome, outcome);
+        QCOMPARE(line.file, file);
+        for (const QString& text : texts)
+            QVERIFY2(line.text.contains(text), qPrintable(line.text));
+        if (outcome == Outcome::OpenWindow)
+            QVERIFY(line.text.isEmpty());
+    }
+
+    void qtWindowOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen", "a.bin"} << true;
+        QTest::newRow("--style=") << QStringList{"--style=fusion"} << true;
+        QTest::newRow("after --") << QStringList{"--", "-platform"} << false;
+        QTest::newRow("longer name") << QStringList{"-platforms"} << false;
+        QTest::newRow("plain file") << QStringList{"platform"} << false;
+    }
+    void qtWindowOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, found);
+        arguments.prepend(QStringLiteral("parzello"));
+        QCOMPARE(hasQtWindowOptions(arguments), found);
+    }
+
+    // The page, its field and its figures, as the page's own dialog leaves
+    // them; a missing file gets the field's notice.
+    void openFile_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field"); // relative to the folder
+        QTest::addColumn<qint64>("size");   // source size, or the set's total
+        QTest::addColumn<QString>("message"); // how the one message begins; empty for none
+        const QString odd = QStringLiteral("<b>odd\n name<i>");
+        const QString missing = QStringLiteral("File does not exists");
+        const QString notRegular = QStringLiteral("not a regular file: '");
+        QTest::newRow("source") << "a.bin" << false << 0 << "a.bin" << qint64(2500000) << "";
+        QTest::newRow("source, relative") << "a.bin" << true << 0 << "a.bin" << qint64(2500000) << "";
+        QTest::newRow("first part") << "v.mp4.dd0001" << false << 1 << "v.mp4" << qint64(2500) << "";
+        QTest::newRow("third part, relative") << "v.mp4.dd0003" << true << 1 << "v.mp4" << qint64(2500) << "";
+        QTest::newRow("odd source name") << odd << false << 0 << odd << qint64(7) << "";
+        QTest::newRow("odd part name") << odd + ".dd0001" << true << 1 << odd << qint64(7) << "";
+        QTest::newRow("missing source") << "nothing.bin" << true << 0 << "nothing.bin" << qint64(0) << missing;
+        QTest::newRow("missing part") << "w.dd0001" << false << 1 << "" << qint64(0) << missing;
+        QTest::newRow("named pipe") << "pipe" << false << 0 << "pipe" << qint64(0) << notRegular;
+        QTest::newRow("named pipe as part") << "pipe.dd0001" << true << 1 << "pipe" << qint64(0) << notRegular;
+        QTest::newRow("folder") << "folder" << true << 0 << "folder" << qint64(0) << "opening file";
+        QTest::newRow("folder named like a part") << "folder.dd0001" << false << 0 << "folder.dd0001" << qint64(0)
+                                                  << "opening file";
+    }
+    void openFile()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, relative);
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(qint64, size);
+        QFETCH(QString, message);
+        // A named pipe must never hold the window: a hang fails in a child.
+        if (ranInChild())
+            return;
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), 2500000);
+        writeRandomFile(dir.filePath("v.mp4.dd0001"), 1000);
+        writeRandomFile(dir.filePath("v.mp4.dd0002"), 1000);
+        writeRandomFile(dir.filePath("v.mp4.dd0003"), 500);
+        writeRandomFile(dir.filePath("<b>odd\n name<i>"), 7);
+        writeRandomFile(dir.filePath("<b>odd\n name<i>.dd0001"), 7);
+        QVERIFY(makeFifo(dir.filePath("pipe")));
+        QVERIFY(makeFifo(dir.filePath("pipe.dd0001")));
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY(QDir(dir.path()).mkdir("folder.dd0001"));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(relative ? dir.path() : QDir::rootPath());
+
+        Window win("en_US");
+        win.w->openFile(relative ? argument : dir.filePath(argument));
+        QDir::setCurrent(before);
+
+        QCOMPARE(control<QTabWidget>(*win.w, "PageControl1")->currentIndex(), page);
+        const char* fieldName = page == 0 ? "EditFNT" : "EditFNK";
+        QCOMPARE(win.text(fieldName), field.isEmpty() ? QString() : dir.filePath(field));
+        if (page == 0) {
+            QCOMPARE(win.w->splitState().TotalSize, size);
+            QCOMPARE(win.startEnabled(), size > 0);
+        } else {
+            QCOMPARE(win.w->joinState().TotalSize, size);
+            QCOMPARE(control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled(), size > 0);
+        }
+        if (message.isEmpty()) {
+            QCOMPARE(win.dialogs->texts(), QStringList{});
+        } else {
+            QCOMPARE(win.dialogs->messages.size(), 1);
+            QVERIFY2(win.last().message.text.startsWith(message), qPrintable(win.last().message.text));
+        }
+        if (message == QLatin1String("File does not exists"))
+            QVERIFY(win.last().message.caption.isEmpty());
+    }
+
+    // The next "..." starts in the opened file's folder, as after choosing it there.
+    void dialogStartsBesideOpenedFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        const QString part = dir.filePath("sub/v.dd0002");
+        writeRandomFile(part, 10);
+        Window win("de_DE");
+        win.w->openFile(part);
+        control<QPushButton>(*win.w, "ButtonFNK")->click();
+        QCOMPARE(win.dialogs->fileRequests.size(), 1);
+        QCOMPARE(win.dialogs->fileRequests.constFirst().folder, dir.filePath("sub"));
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
