@@ -290,6 +290,9 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     if (request.result.isEmpty() || result.fileName().isEmpty())
         return RunResult::failed(RunResult::CreateResult, request.result, ENOENT);
     const qint64 partCount = request.partSizes.size();
+    // No parts make no result: the file of that name is not emptied.
+    if (partCount == 0)
+        return RunResult::failed(RunResult::OpenPart, partFileName(request.result, 1), ENOENT);
     if (RunResult refusal = joinTargetRefusal(request.result, partCount); refusal.outcome != RunResult::Finished)
         return refusal;
 
@@ -300,7 +303,9 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     case SetLock::Status::Busy:
         return RunResult::failed(RunResult::InUse, request.result, 0);
     case SetLock::Status::Failed:
-        return RunResult::failed(RunResult::CreateResult, request.result, lock.error());
+        return RunResult::failed(RunResult::CreateResult,
+                                 lock.nameTaken() ? SetLock::lockFileName(request.result) : request.result,
+                                 lock.error());
     }
     removeStaleTemporaries(request.result);
 

@@ -83,6 +83,9 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_44", "Nicht genug freier Speicher: ", "Not enough free space: "},
         {S::Strings, "IDS_45", "Teile über 4 GB − 1 Byte passen nicht auf ein FAT-Laufwerk",
          "Parts over 4 GB − 1 byte do not fit on a FAT drive"},
+        {S::Strings, "SOURCE_CHANGED",
+         "Die Datei hat sich seit der Auswahl geändert. Bitte die Angaben prüfen und erneut starten.",
+         "The file has changed since it was chosen. Check the figures and start again."},
 
         // What an error number in an error caption means, on a line of its own.
         {S::Strings, "ERRNO_EPERM", "Der Vorgang ist nicht erlaubt.", "Operation not permitted."},

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cerrno>
+
 // One run per part set, across windows, processes and users.
 //
 // A split of S deletes and writes S.dd0001, ...; a join into S reads those
@@ -43,6 +45,9 @@ public:
     Status acquire(const QString& baseName);
     void release();
     int error() const { return m_error; }
+    // Failed because a folder, pipe, link or the like sits under the lock
+    // file's name: the message then names that entry.
+    bool nameTaken() const { return m_error == EEXIST || m_error == EISDIR || m_error == ELOOP; }
 
     static QString lockFileName(const QString& baseName);
 

@@ -88,7 +88,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     case SetLock::Status::Busy:
         return RunResult::failed(RunResult::InUse, request.source, 0);
     case SetLock::Status::Failed: // no part could be made there either
-        return RunResult::failed(RunResult::CreatePart, partFileName(request.source, 1), lock.error());
+        return RunResult::failed(RunResult::CreatePart,
+                                 lock.nameTaken() ? SetLock::lockFileName(request.source)
+                                                  : partFileName(request.source, 1),
+                                 lock.error());
     }
 
     const QList<SetEntry> oldSet = findSetEntries(request.source);
@@ -131,8 +134,13 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
             return RunResult::failed(RunResult::WriteFile, name, part.error());
     }
     // Parts cut from a source that grew, shrank or was rewritten meanwhile
-    // would not join back to what the source now holds.
-    if (!(stampOf(source) == start))
+    // would not join back to what the source now holds; nor would parts of
+    // a file that another one replaced under its name (an editor's save, a
+    // finished download), which still reads as it was through our handle.
+    // A source removed meanwhile is held whole by its parts.
+    const FileIdentity named = identityOf(request.source), opened = identityOf(source);
+    const bool replaced = named.valid && opened.valid && !(named == opened);
+    if (!(stampOf(source) == start) || replaced)
         return changed(request.source, result.parts);
     return result;
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -134,11 +136,15 @@ RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes,
                           bool kernelCopy)
 {
     const VolumeInfo info = volumes.volumeOf(folderOf(result));
-    if (!spaceCounts(info, kernelCopy))
-        return {};
     qint64 total = 0;
     for (const qint64 size : partSizes)
         total += qMax<qint64>(0, size);
+    // Parts carried on a FAT stick and joined there: the write would fail
+    // only once 4 GiB are on the stick.
+    if (info.kind == VolumeInfo::Kind::Fat && total > FatLargestFile)
+        return RunResult::failed(RunResult::CreateResult, result, EFBIG);
+    if (!spaceCounts(info, kernelCopy))
+        return {};
     qint64 needed = roundUp(total, info.blockSize);
     if (needed <= info.freeBytes)
         return {};

@@ -26,6 +26,8 @@ RunResult checkSplitTarget(const QString& source, SysFile& sourceFile, qint64 pa
                            const QList<SetEntry>& oldSet, const VolumeProbe& volumes, bool kernelCopy);
 
 // Checks, before a join writes its temporary file, that the folder has
-// room for the whole result beside whatever file has its name now.
+// room for the whole result beside whatever file has its name now, and
+// that a FAT drive is not given a result of 4 GiB or more (CreateResult
+// with EFBIG).
 RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeProbe& volumes,
                           bool kernelCopy);

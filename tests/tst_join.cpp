@@ -128,6 +128,23 @@ private slots:
         QCOMPARE(leftovers(dir), QStringList());
     }
 
+    // A name with no parts (all removed, or never split) leaves the file of
+    // that name as it is: nothing was joined, so nothing replaces it.
+    void noPartsKeepsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString result = dir.filePath("a.bin");
+        writeRandomFile(result, 5000, 7);
+        const QByteArray before = readFile(result);
+        const RunResult outcome = join(result);
+        QCOMPARE(outcome.outcome, RunResult::Failed);
+        QCOMPARE(outcome.failure, RunResult::OpenPart);
+        QCOMPARE(outcome.fileName, partFileName(result, 1));
+        QCOMPARE(outcome.error, ENOENT);
+        QCOMPARE(readFile(result), before);
+        QCOMPARE(leftovers(dir), QStringList());
+    }
+
     void fullDiskKeepsPreviousResult_data()
     {
         QTest::addColumn<bool>("kernelCopy");
@@ -219,6 +236,39 @@ private slots:
         QCOMPARE(outcome.fileName, partFileName(result, 3));
         QCOMPARE(readFile(result), before);
         QCOMPARE(leftovers(dir), QStringList());
+    }
+
+    // A FAT drive holds no file of 4 GiB: a join there that would make one
+    // is refused before a byte is written, not after 4 GiB of writing.
+    void resultTooLargeForFat_data()
+    {
+        QTest::addColumn<qint64>("lastPart");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("4 GiB") << qint64(2LL << 30) << true;
+        QTest::newRow("4 GiB - 1 byte") << qint64((2LL << 30) - 1) << false;
+    }
+    void resultTooLargeForFat()
+    {
+        QFETCH(qint64, lastPart);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString result = dir.filePath("a.bin");
+        writeSparseFile(partFileName(result, 1), 2LL << 30);
+        writeSparseFile(partFileName(result, 2), lastPart);
+        JoinRequest request = joinRequestFor(result, surveySet(result));
+        request.volumes = fakeVolumes(VolumeInfo::Kind::Fat, 1LL << 50);
+        RunControl control;
+        const RunResult outcome = joinParts(request, control);
+        if (refused) {
+            QCOMPARE(outcome.failure, RunResult::CreateResult);
+            QCOMPARE(outcome.fileName, result);
+            QCOMPARE(outcome.error, EFBIG);
+            QVERIFY(!QFileInfo::exists(result));
+            QCOMPARE(leftovers(dir), QStringList());
+        } else {
+            QCOMPARE(outcome.outcome, RunResult::Finished);
+            QCOMPARE(QFileInfo(result).size(), (4LL << 30) - 1);
+        }
     }
 
     // The whole result must fit beside the file it replaces; sparse parts

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -168,6 +169,43 @@ private slots:
             expected.prepend(".a.bin.pzlk");
         QCOMPARE(entries(dir), expected);
         QCOMPARE(readFile(SetLock::lockFileName(base)), before);
+    }
+
+    // A folder, a named pipe or a link under the lock file's name keeps the set from
+    // being locked: the run is refused before anything is deleted or
+    // written, and the message names that entry, not a part that is fine.
+    void somethingElseUnderTheLockName_data()
+    {
+        QTest::addColumn<bool>("isSplit");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("split, folder") << true << "folder" << EISDIR;
+        QTest::newRow("split, named pipe") << true << "pipe" << EEXIST;
+        QTest::newRow("join, folder") << false << "folder" << EISDIR;
+        QTest::newRow("join, link") << false << "link" << ELOOP;
+    }
+    void somethingElseUnderTheLockName()
+    {
+        QFETCH(bool, isSplit);
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeRandomFile(base, 3000);
+        QCOMPARE(split(base, 1000).parts, 3);
+        const QString lock = SetLock::lockFileName(base);
+        QVERIFY(kind == "folder" ? QDir().mkdir(lock)
+                : kind == "pipe" ? makeFifo(lock)
+                                 : QFile::link(dir.filePath("elsewhere"), lock));
+        const QStringList before = entries(dir);
+        const QByteArray source = readFile(base);
+
+        const RunResult refused = isSplit ? split(base, 500) : join(base);
+        QCOMPARE(refused.outcome, RunResult::Failed);
+        QCOMPARE(refused.fileName, lock);
+        QCOMPARE(refused.error, error);
+        QCOMPARE(entries(dir), before);
+        QCOMPARE(readFile(base), source);
     }
 
     // Two real runs at once: the later one is refused and the earlier one's

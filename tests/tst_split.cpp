@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -394,6 +395,9 @@ private slots:
         QTest::newRow("grows") << "grows";
         QTest::newRow("shrinks") << "shrinks";
         QTest::newRow("rewritten in place") << "rewritten";
+        // Saved by an editor or a download: a new file renamed over the name.
+        // The parts hold the old one, which the name no longer leads to.
+        QTest::newRow("replaced under its name") << "replaced";
     }
     void sourceChangesDuringRun()
     {
@@ -412,6 +416,9 @@ private slots:
                 file.write(QByteArray(500000, 'x'));
             } else if (change == "shrinks") {
                 file.resize(1000);
+            } else if (change == "replaced") {
+                writeRandomFile(source + ".new", 2000000, 5);
+                QVERIFY(::rename(QFile::encodeName(source + ".new"), QFile::encodeName(source)) == 0);
             } else {
                 QThread::msleep(20); // a later modification time on coarse clocks
                 file.open(QIODevice::ReadWrite);

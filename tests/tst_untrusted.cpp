@@ -40,18 +40,23 @@ private slots:
     void namesShownAsText_data()
     {
         QTest::addColumn<QString>("name"); // %1: a named pipe
-        QTest::newRow("markup") << "/d/x<b>bold</b>.bin";
-        QTest::newRow("image from a named pipe") << "<img src=\"%1\">.bin";
-        QTest::newRow("entity") << "/d/a&amp;b.bin";
+        QTest::addColumn<bool>("informative"); // the name below the text, as the overwrite question has it
+        QTest::newRow("markup") << "/d/x<b>bold</b>.bin" << false;
+        QTest::newRow("image from a named pipe") << "<img src=\"%1\">.bin" << false;
+        QTest::newRow("entity") << "/d/a&amp;b.bin" << false;
+        QTest::newRow("markup, informative") << "/d/x<b>bold</b>.bin" << true;
+        QTest::newRow("image from a named pipe, informative") << "<img src=\"%1\">.bin" << true;
     }
     void namesShownAsText()
     {
         if (ranInChild())
             return;
         QFETCH(QString, name);
+        QFETCH(bool, informative);
         QTemporaryDir dir;
         QVERIFY(makeFifo(dir.filePath("fifo")));
         const QString text = QString(name).replace("%1", dir.filePath("fifo"));
+        const char* labelName = informative ? "qt_msgbox_informativelabel" : "qt_msgbox_label";
 
         Qt::TextFormat boxFormat = Qt::AutoText, labelFormat = Qt::AutoText;
         QString shown;
@@ -63,15 +68,18 @@ private slots:
                 return;
             poll.stop();
             boxFormat = box->textFormat();
-            shown = box->text();
-            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            shown = informative ? box->informativeText() : box->text();
+            if (auto* label = box->findChild<QLabel*>(QString::fromLatin1(labelName)))
                 labelFormat = label->textFormat();
             box->done(0);
         });
         poll.start();
         QtDialogPort port;
-        port.showMessage(nullptr, {text, QStringLiteral("angelegt"), DialogPort::Icon::Information},
-                         {QStringLiteral("OK"), QString(), QString()});
+        DialogPort::Message message{text, QStringLiteral("angelegt"), DialogPort::Icon::Information};
+        if (informative)
+            message = {QStringLiteral("Datei überschreiben?"), QStringLiteral("Zieldatei existert bereits"),
+                       DialogPort::Icon::Warning, DialogPort::Buttons::YesNo, text};
+        port.showMessage(nullptr, message, {QStringLiteral("OK"), QStringLiteral("Ja"), QStringLiteral("Nein")});
         QCOMPARE(boxFormat, Qt::PlainText);
         QCOMPARE(labelFormat, Qt::PlainText);
         QCOMPARE(shown, text);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +99,36 @@ private slots:
         QCOMPARE(seen[1], "20 % – noch 0:34");
         QCOMPARE(seen[2], "20 % – 0:34 left");
         QCOMPARE(bar->text(), "100 %");
+    }
+
+    // A run stopped part way keeps its percentage on the bar; switching the
+    // language afterwards shows no time left for a run that is not going.
+    void progressTextAfterAStop()
+    {
+        Window win("de_DE");
+        qint64 clock = 0;
+        win.w->setProgressClock([&clock] { return clock; });
+        QTemporaryDir dir;
+        CopyOptions slow;
+        slow.allowKernelCopy = false;
+        slow.bufferSize = 7;
+        win.w->setCopyOptions(slow);
+        writeRandomFile(dir.filePath("a.bin"), 4000000);
+        win.prepareSplit(dir.filePath("a.bin"), "100", 1);
+        auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
+        connect(bar, &QProgressBar::valueChanged, win.w.get(), [&](int value) {
+            if (value > 0 && clock == 0) {
+                clock += 4000;
+                win.w->ToolButtonSTOPClick();
+            }
+        });
+        QVERIFY(win.run("ToolButtonGOS", 1));
+        QCOMPARE(win.last().message.text, "Bearbeitung abgebrochen");
+        const QString stopped = bar->text();
+        QVERIFY2(QRegularExpression("^[1-9][0-9]? %$").match(stopped).hasMatch(), qPrintable(stopped));
+        clock += 1000;
+        win.w->ToolButtonENClick();
+        QCOMPARE(bar->text(), stopped);
     }
 
     // Buttons designed for one width grow to show their captions whole, at

@@ -343,6 +343,47 @@ private slots:
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "5  files");
     }
 
+    // The source changed size since the page measured it: Start shows the
+    // new figures with the user's part size and starts nothing, so an old
+    // set is never deleted for a count the page did not show (an emptied
+    // source would have left no parts at all).
+    void sourceChangedSinceAnalysis_data()
+    {
+        QTest::addColumn<qint64>("newSize");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("emptied") << qint64(0) << "0  files";
+        QTest::newRow("grown") << qint64(5000000) << "5  files";
+    }
+    void sourceChangedSinceAnalysis()
+    {
+        QFETCH(qint64, newSize);
+        QFETCH(QString, count);
+        Window win("en_US");
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 2500000);
+        RunControl run;
+        QCOMPARE(splitFile({source, 1000000, {}}, run).parts, 3);
+        win.prepareSplit(source, "1.000", 1);
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "3  files");
+        QVERIFY(QFile::resize(source, newSize));
+
+        control<QToolButton>(*win.w, "ToolButtonGOS")->click();
+        QVERIFY(!win.w->isRunning());
+        QCOMPARE(win.dialogs->texts(),
+                 QStringList({"The file has changed since it was chosen. Check the figures and start again."}));
+        QCOMPARE(win.last().message.icon, DialogPort::Icon::Information);
+        QCOMPARE(surveySet(source).count, 3);
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), count);
+        QCOMPARE(control<QLineEdit>(*win.w, "EditMAX")->text(), "1.000");
+        QCOMPARE(win.startEnabled(), newSize > 0);
+        if (newSize > 0) { // the second Start splits what the page now shows
+            QVERIFY(win.run("ToolButtonGOS", 2));
+            QCOMPARE(win.last().message.text, "processing finished");
+            QCOMPARE(surveySet(source).count, 5);
+        }
+    }
+
     void stopWithEscape()
     {
         Window win("en_US");

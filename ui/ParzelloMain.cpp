@@ -95,8 +95,10 @@ void ParzelloMain::applyLanguage(Language language)
     installQtTranslation(language);
     translatePresets();
     nameButtonsForScreenReaders(this);
+    // A run that has ended keeps its percentage, with no time left.
     if (ProgressBar1->isTextVisible())
-        ProgressBar1->setFormat(progressText());
+        ProgressBar1->setFormat(isRunning() ? progressText()
+                                            : GetTextOrDefault(QStringLiteral("PROGRESS_PERCENT")).arg(ProgressBar1->value()));
 }
 
 // Every message box of the window goes through here. An error box whose

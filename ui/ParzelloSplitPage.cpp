@@ -167,9 +167,13 @@ void ParzelloMain::updateSplitStart()
 
 // Start pressed right after typing a new name (tool buttons take no focus, so
 // the field was never left): measure that file, keep the size shown on the page.
+// The file measured before that changed its size since: show its new figures
+// and start nothing, so the split never deletes an old set for a count the
+// page did not show.
 bool ParzelloMain::measureChangedSource()
 {
-    if (EditFNT->text() == m_split.analysedName)
+    const bool sameName = EditFNT->text() == m_split.analysedName;
+    if (sameName && QFileInfo(EditFNT->text()).size() == m_split.TotalSize)
         return true;
     SysFile source;
     if (!openSource(source, EditFNT->text()))
@@ -178,5 +182,9 @@ bool ParzelloMain::measureChangedSource()
     m_split.analysedName = EditFNT->text();
     showSourceSize();
     EditMAXChange();
+    if (sameName) {
+        message(GetTextOrDefault(QStringLiteral("SOURCE_CHANGED")), QString(), DialogPort::Icon::Information);
+        return false;
+    }
     return ToolButtonGOS->isEnabled();
 }
