@@ -99,18 +99,6 @@ QStringList partsInOrder(const QString& base)
     return parts;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-QString option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
 bool identical(const QString& a, const QString& b)
 {
     return runTimed({"cmp", "-s", a, b}).exitCode == 0;

@@ -11,14 +11,14 @@ struct KnownError {
     const char* key;
 };
 constexpr KnownError KnownErrors[] = {
-    {EPERM, "ERRNO_EPERM"},   {ENOENT, "ERRNO_ENOENT"}, {EIO, "ERRNO_EIO"},       {EACCES, "ERRNO_EACCES"},
-    {EEXIST, "ERRNO_EEXIST"}, {ENOTDIR, "ERRNO_ENOTDIR"}, {EISDIR, "ERRNO_EISDIR"}, {EINVAL, "ERRNO_EINVAL"},
-    {EFBIG, "ERRNO_EFBIG"},   {ENOSPC, "ERRNO_ENOSPC"}, {EROFS, "ERRNO_EROFS"},   {ENAMETOOLONG, "ERRNO_ENAMETOOLONG"},
+    {EPERM, "IDS_1001"},   {ENOENT, "IDS_1002"}, {EIO, "IDS_1005"},       {EACCES, "IDS_1013"},
+    {EEXIST, "IDS_1017"}, {ENOTDIR, "IDS_1020"}, {EISDIR, "IDS_1021"}, {EINVAL, "IDS_1022"},
+    {EFBIG, "IDS_1027"},   {ENOSPC, "IDS_1028"}, {EROFS, "IDS_1030"},   {ENAMETOOLONG, "IDS_1036"},
 #ifdef ELOOP
-    {ELOOP, "ERRNO_ELOOP"},
+    {ELOOP, "IDS_1040"},
 #endif
 #ifdef EDQUOT
-    {EDQUOT, "ERRNO_EDQUOT"},
+    {EDQUOT, "IDS_1122"},
 #endif
 };
 }

@@ -49,8 +49,8 @@ QString RunProgress::text(Language language) const
 {
     const qint64 left = secondsLeft();
     if (left < 0)
-        return GetTextOrDefault(QStringLiteral("PROGRESS_PERCENT"), language).arg(m_percent);
-    return GetTextOrDefault(QStringLiteral("PROGRESS_LEFT"), language).arg(m_percent).arg(clockTime(left));
+        return GetTextOrDefault(QStringLiteral("IDS_47"), language).arg(m_percent);
+    return GetTextOrDefault(QStringLiteral("IDS_48"), language).arg(m_percent).arg(clockTime(left));
 }
 
 QString clockTime(qint64 seconds)

@@ -98,7 +98,7 @@ void ParzelloMain::applyLanguage(Language language)
     // A run that has ended keeps its percentage, with no time left.
     if (ProgressBar1->isTextVisible())
         ProgressBar1->setFormat(isRunning() ? progressText()
-                                            : GetTextOrDefault(QStringLiteral("PROGRESS_PERCENT")).arg(ProgressBar1->value()));
+                                            : GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value()));
 }
 
 // Every message box of the window goes through here. An error box whose

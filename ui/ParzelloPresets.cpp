@@ -14,7 +14,7 @@ struct Preset {
     int megabytes;
 };
 // FAT32's largest file is 4 GiB - 1 byte: 4095 MB is the most that fits.
-constexpr Preset Presets[] = {{"PRESET_FAT32", 4095}, {"PRESET_CD", 700}, {"PRESET_DVD", 4482}, {"PRESET_MAIL", 20}};
+constexpr Preset Presets[] = {{"IDS_50", 4095}, {"IDS_51", 700}, {"IDS_52", 4482}, {"IDS_53", 20}};
 constexpr int MegabyteUnit = 2;
 }
 

@@ -111,7 +111,7 @@ void ParzelloMain::endRun(const RunResult& result)
     if (m_closing)
         return;
     m_progressTimer->stop();
-    ProgressBar1->setFormat(GetTextOrDefault(QStringLiteral("PROGRESS_PERCENT")).arg(ProgressBar1->value()));
+    ProgressBar1->setFormat(GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value()));
     // A long run ends while the user works elsewhere: the task bar says so.
     if (!isActiveWindow())
         QApplication::alert(this);

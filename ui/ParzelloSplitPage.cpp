@@ -183,7 +183,7 @@ bool ParzelloMain::measureChangedSource()
     showSourceSize();
     EditMAXChange();
     if (sameName) {
-        message(GetTextOrDefault(QStringLiteral("SOURCE_CHANGED")), QString(), DialogPort::Icon::Information);
+        message(GetTextOrDefault(QStringLiteral("IDS_46")), QString(), DialogPort::Icon::Information);
         return false;
     }
     return ToolButtonGOS->isEnabled();
