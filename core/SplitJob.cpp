@@ -100,6 +100,13 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
                                              request.copy.allowKernelCopy);
         refused.outcome != RunResult::Finished)
         return refused;
+    // Stop pressed while the folder was checked: the old set is still whole
+    // and stays so; deleting it now would leave neither set.
+    if (control.stopRequested) {
+        RunResult stopped;
+        stopped.outcome = RunResult::Stopped;
+        return stopped;
+    }
     if (RunResult removal = removeOldSet(request.source, oldSet, source); removal.outcome != RunResult::Finished)
         return removal;
 

@@ -450,6 +450,24 @@ private slots:
         QCOMPARE(readFile(partFileName(source, 1)), readFile(source).left(100000));
     }
 
+    // A stop that comes before any part is written keeps the old set whole.
+    void stopBeforeFirstPartKeepsOldSet()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 300000);
+        writeRandomFile(source + ".dd0001", 5, 2);
+        writeRandomFile(source + ".dd0002", 5, 3);
+        RunControl control;
+        control.stopRequested = true;
+        const RunResult result = splitFile({source, 100000, copyMode("fallback")}, control);
+        QCOMPARE(result.outcome, RunResult::Stopped);
+        QCOMPARE(result.parts, 0);
+        QCOMPARE(setNames(source), QStringList({"a.bin.dd0001", "a.bin.dd0002"}));
+        QCOMPARE(QFileInfo(source + ".dd0001").size(), 5);
+        QCOMPARE(QFileInfo(source + ".dd0002").size(), 5);
+    }
+
     void moreThan9999PartsRefused()
     {
         QTemporaryDir dir;
