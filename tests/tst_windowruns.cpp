@@ -232,6 +232,9 @@ private slots:
         texts.replaceInStrings("SET", base);
         QCOMPARE(shown, texts);
         QCOMPARE(win.dialogs->messages[isSplit ? 0 : 1].message.icon, DialogPort::Icon::Error);
+        // Which file could not be written, where the text does not say.
+        if (reason != "busy")
+            QCOMPARE(win.dialogs->messages[isSplit ? 0 : 1].message.informative, base);
         QCOMPARE(surveySet(base).count, 3);
         QCOMPARE(readFile(partFileName(base, 2)), before);
         QCOMPARE(QFileInfo(base).size(), size);

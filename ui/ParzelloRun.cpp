@@ -153,6 +153,14 @@ QString checkText(const ParzelloMain& w, const RunResult& result)
         return {};
     }
 }
+
+// No space and a part size FAT cannot take name no file in their text: the
+// file they refuse to write goes below it.
+QString checkInformative(const RunResult& result)
+{
+    return result.failure == RunResult::NoSpace || result.failure == RunResult::FatPartTooLarge ? result.fileName
+                                                                                                 : QString();
+}
 }
 
 void ParzelloMain::reportSplit(const RunResult& result)
@@ -186,7 +194,7 @@ void ParzelloMain::reportSplit(const RunResult& result)
     case RunResult::InUse:
     case RunResult::NoSpace:
     case RunResult::FatPartTooLarge:
-        message(checkText(*this, result), QString(), error);
+        message(checkText(*this, result), QString(), error, DialogPort::Buttons::Ok, checkInformative(result));
         break;
     default:
         message(quotedName(GetTextOrDefault(QStringLiteral("IDS_39")), result.fileName), errorCaption(result.error), error);
@@ -213,7 +221,7 @@ void ParzelloMain::reportJoin(const RunResult& result)
     case RunResult::InUse:
     case RunResult::NoSpace:
     case RunResult::FatPartTooLarge:
-        message(checkText(*this, result), QString(), error);
+        message(checkText(*this, result), QString(), error, DialogPort::Buttons::Ok, checkInformative(result));
         return;
     case RunResult::NotRegular:
         showNotRegular(result.fileName);
