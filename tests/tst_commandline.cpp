@@ -162,8 +162,11 @@ private slots:
             QCOMPARE(win.dialogs->messages.size(), 1);
             QVERIFY2(win.last().message.text.startsWith(message), qPrintable(win.last().message.text));
         }
-        if (message == QLatin1String("File does not exists"))
+        if (message == QLatin1String("File does not exists")) {
             QVERIFY(win.last().message.caption.isEmpty());
+            // A missing part fills no field: the notice says which name was given.
+            QCOMPARE(win.last().message.informative, dir.filePath(argument));
+        }
     }
 
     // The next "..." starts in the opened file's folder, as after choosing it there.

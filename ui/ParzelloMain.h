@@ -118,6 +118,7 @@ private:
     bool isLastAnalysed(const QString& name) const;
     void runPendingSourceCheck();
     bool measureChangedSource();
+    void missingFile(const QString& name);
     void surveyChosenPart(const QString& firstPart);
     bool showJoinSurvey(const SetSurvey& survey);
     std::optional<QString> dropFor(const QDropEvent* event) const;

@@ -26,7 +26,7 @@ void ParzelloMain::openFile(const QString& path)
         if (exists)
             surveyChosenPart(name);
         else
-            message(GetTextOrDefault(QStringLiteral("IDS_0")), QString(), DialogPort::Icon::Information);
+            missingFile(name);
         return;
     }
     // The name stays in the field, as if the user had typed it there.
@@ -34,5 +34,12 @@ void ParzelloMain::openFile(const QString& path)
     if (exists)
         AnalyseSource();
     else
-        message(GetTextOrDefault(QStringLiteral("IDS_0")), QString(), DialogPort::Icon::Information);
+        missingFile(name);
+}
+
+// A part that is not there fills no field: the notice names what was asked for.
+void ParzelloMain::missingFile(const QString& name)
+{
+    message(GetTextOrDefault(QStringLiteral("IDS_0")), QString(), DialogPort::Icon::Information,
+            DialogPort::Buttons::Ok, name);
 }
