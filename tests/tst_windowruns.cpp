@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "EndSignals.h"
 #include "PartSet.h"
 #include "SetLock.h"
 #include "SplitJob.h"
@@ -13,9 +14,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -427,6 +432,41 @@ private slots:
         QVERIFY(parts < 20);
         QCOMPARE(win.dialogs->messages.size(), 0);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Ended by a signal (logging out, kill, Ctrl+C) during a join: the run
+    // stops as on Close, leaving neither its temporary nor its lock file.
+    void endSignalDuringJoin_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void endSignalDuringJoin()
+    {
+        QFETCH(int, signal);
+        // Without a handler the signal would end the test program itself.
+        if (ranInChild())
+            return;
+        Window win("en_US");
+        QTemporaryDir dir;
+        const QString source = slowSource(dir, *win.w);
+        QVERIFY(QFile::copy(source, partFileName(source, 1)));
+        QVERIFY(QFile::remove(source));
+        win.surveyFirstPart(partFileName(source, 1));
+        closeWindowsOnEndSignals();
+        control<QToolButton>(*win.w, "ToolButtonGOK")->click();
+        QVERIFY(win.w->isRunning());
+        const auto litter = [&] {
+            return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+        };
+        QVERIFY(QTest::qWaitFor([&] { return litter().size() == 2; }, 10000));
+        ::kill(::getpid(), signal);
+        QVERIFY(QTest::qWaitFor([&] { return !win.w->isVisible(); }, 10000));
+        QVERIFY(!win.w->isRunning());
+        QCOMPARE(litter(), QStringList());
+        QVERIFY(!QFileInfo::exists(source));
+        QCOMPARE(win.dialogs->messages.size(), 0);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "EndSignals.h"
 #include "ParzelloMain.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     }
     ParzelloMain window;
     window.show();
+    closeWindowsOnEndSignals();
     // Once the window is up, so a notice about the file has a window to sit on.
     if (!line->file.isEmpty())
         QMetaObject::invokeMethod(
