@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <tuple>
@@ -268,6 +269,22 @@ JoinRequest joinRequestFor(const QString& result, const SetSurvey& survey, const
             request.partSizes[number - 1] = entry.size;
     }
     return request;
+}
+
+RunResult missingPartRefusal(const QString& result, const SetSurvey& survey)
+{
+    QHash<QString, SetEntry::Kind> kinds;
+    for (const SetEntry& entry : survey.entries)
+        kinds.insert(suffixOf(entry), entry.kind);
+    for (qint64 number = 1; number <= survey.count; ++number) {
+        const QString name = partFileName(result, number);
+        const auto kind = kinds.constFind(name.right(PartSuffixLength));
+        if (kind == kinds.constEnd())
+            return RunResult::failed(RunResult::OpenPart, name, ENOENT);
+        if (*kind == SetEntry::Directory)
+            return RunResult::failed(RunResult::OpenPart, name, EISDIR);
+    }
+    return {};
 }
 
 bool sameFigures(const SetSurvey& shown, const SetSurvey& now)

@@ -41,6 +41,12 @@ RunResult joinParts(const JoinRequest& request, RunControl& control);
 // window asks this before the overwrite question; joinParts asks again.
 RunResult joinTargetRefusal(const QString& result, qint64 partCount);
 
+// The first of parts 1..count of the survey that the join could not open:
+// missing (ENOENT) or a folder (EISDIR), as OpenPart; Finished when every
+// one is there as a file. The window asks this before the overwrite
+// question, so a set with a gap fails before anything is asked.
+RunResult missingPartRefusal(const QString& result, const SetSurvey& survey);
+
 // The start of every temporary name used while joining into result (a
 // random part and ".parzello-tmp" follow). The whole name fits 255 bytes,
 // and it can never belong to a part set (it does not end in ".dd" and four

@@ -115,6 +115,43 @@ private slots:
         checkIdle(*win.w);
     }
 
+    // A set with a gap (a stray a.bin.ddtemp counts as a part, so number 3
+    // is looked for) or a folder under a part's name fails at Start with the
+    // part's name, before the overwrite question and before anything is
+    // written.
+    void partMissingBeforeAsking_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("gap") << false << "Fehler 2";
+        QTest::newRow("folder") << true << "Fehler 21";
+    }
+    void partMissingBeforeAsking()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, caption);
+        Window win("de_DE");
+        QTemporaryDir dir;
+        const QString result = dir.filePath("a.bin");
+        writeRandomFile(result + ".dd0001", 100);
+        writeRandomFile(result + ".ddtemp", 100, 3);
+        if (folder)
+            QVERIFY(QDir(dir.path()).mkdir("a.bin.dd0002"));
+        else
+            writeRandomFile(result + ".dd0002", 100, 4);
+        writeRandomFile(result, 5, 2);
+        win.surveyFirstPart(result + ".dd0001");
+        control<QToolButton>(*win.w, "ToolButtonGOK")->click();
+        QVERIFY(!win.w->isRunning());
+        QCOMPARE(win.dialogs->messages.size(), 1);
+        const QString missing = result + (folder ? ".dd0002" : ".dd0003");
+        QCOMPARE(win.last().message.text, "beim Öffnen der Datei '" + missing + "'");
+        QCOMPARE(win.last().message.caption, caption);
+        QCOMPARE(QFileInfo(result).size(), 5);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".parzello-tmp").size(), 0);
+        checkIdle(*win.w);
+    }
+
     // Start surveys the set again: if it is not what the page shows, the
     // page shows what is there now and nothing is joined until the next Start.
     void staleSurveyJoinsNothing_data()

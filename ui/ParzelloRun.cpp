@@ -47,10 +47,12 @@ void ParzelloMain::BitBtnGOKClick()
             message(GetTextOrDefault(QStringLiteral("IDS_41")), QString(), DialogPort::Icon::Information);
         return;
     }
-    if (const RunResult refusal = joinTargetRefusal(m_joinResult, m_join.PartCount);
-        refusal.outcome != RunResult::Finished) {
-        reportJoin(refusal);
-        return;
+    for (const RunResult& refusal : {joinTargetRefusal(m_joinResult, m_join.PartCount),
+                                     missingPartRefusal(m_joinResult, now)}) {
+        if (refusal.outcome != RunResult::Finished) {
+            reportJoin(refusal);
+            return;
+        }
     }
     if (QFileInfo::exists(m_joinResult)
         && message(GetTextOrDefault(QStringLiteral("IDS_1")), GetTextOrDefault(QStringLiteral("IDS_4")),
