@@ -45,7 +45,7 @@ bool nextExtent(int fd, qint64 inOffset, Extent& extent)
     return true;
 }
 
-// The kernel refuses some pairs of files (other file systems, special files,
+// The kernel refuses some pairs of files (other file systems, pipes and devices,
 // old kernels) or returns 0 where data remains; the read/write path then
 // takes over. Errors that say nothing about which side failed are also left
 // to that path, which reports them against the right file. Holes of a

@@ -452,14 +452,14 @@ private slots:
 
     // A part that is not a regular file fails the join at once with its name;
     // the temporary file is removed and the earlier result stays.
-    void specialPartRefused_data()
+    void nonRegularPartRefused_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("named pipe") << "fifo";
         QTest::newRow("link to a named pipe") << "link to fifo";
         QTest::newRow("link to /dev/zero") << "link to zero";
     }
-    void specialPartRefused()
+    void nonRegularPartRefused()
     {
         QFETCH(QString, kind);
         QTemporaryDir dir;

@@ -221,14 +221,14 @@ private slots:
 
     // Only a regular file is read: a pipe would wait for a writer, a device
     // would never end. Each is refused at once, before the old set is touched.
-    void specialSourceRefused_data()
+    void nonRegularSourceRefused_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("named pipe") << "fifo";
         QTest::newRow("link to a named pipe") << "link to fifo";
         QTest::newRow("link to /dev/zero") << "link to zero";
     }
-    void specialSourceRefused()
+    void nonRegularSourceRefused()
     {
         QFETCH(QString, kind);
         QTemporaryDir dir;

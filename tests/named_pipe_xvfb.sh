@@ -2,7 +2,7 @@
 # The real program in a real X server, in German and English: a named pipe
 # typed into the source field is refused at once with its message, Start
 # then does nothing, and the window still closes.
-# Usage: special_files_xvfb.sh PARZELLO_BINARY
+# Usage: named_pipe_xvfb.sh PARZELLO_BINARY
 set -euo pipefail
 BIN="$1"
 source "$(dirname "$0")/xvfb-lib.sh"
