@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace {
 // The engine's own high-water mark of resident memory, from the kernel.
@@ -197,6 +198,19 @@ bool largeCase(const QString& self, const QTemporaryDir& scratch, qint64 size, q
     return roundTrip;
 }
 
+// Writes a random source of size bytes, splits it with the engine, and keeps
+// the source as kept; returns the parts in order, or nothing when the split
+// failed.
+std::optional<QStringList> makeSet(const QString& self, const QTemporaryDir& scratch, const QString& source,
+                                   const QString& kept, qint64 size, qint64 part)
+{
+    makeSource(source, size, false);
+    if (runTimed({self, "split", source, QString::number(part)}, scratch.filePath("engine.txt")).exitCode != 0)
+        return std::nullopt;
+    QFile::rename(source, kept);
+    return partsInOrder(source);
+}
+
 // A join of thousands of small parts against cat.
 bool smallPartsCase(const QString& self, const QTemporaryDir& scratch, qint64 size, qint64 part, int rounds)
 {
@@ -204,11 +218,10 @@ bool smallPartsCase(const QString& self, const QTemporaryDir& scratch, qint64 si
     const QString kept = scratch.filePath("small-kept.bin");
     const QString joined = scratch.filePath("small-joined.bin");
     std::printf("\n== small parts: a join of %lld bytes in parts of %lld bytes, %d rounds\n", size, part, rounds);
-    makeSource(source, size, false);
-    if (runTimed({self, "split", source, QString::number(part)}, scratch.filePath("engine.txt")).exitCode != 0)
+    const std::optional<QStringList> parts = makeSet(self, scratch, source, kept, size, part);
+    if (!parts)
         return false;
-    QFile::rename(source, kept);
-    const QStringList catArgs = QStringList{"cat"} + partsInOrder(source);
+    const QStringList catArgs = QStringList{"cat"} + *parts;
     std::printf("%lld parts\n", qint64(catArgs.size() - 1));
     Timings t(scratch.path());
     bool same = true;
@@ -238,11 +251,10 @@ bool replaceCase(const QString& self, const QTemporaryDir& scratch, qint64 size,
     const QString joined = scratch.filePath("replace-joined.bin");
     std::printf("\n== replace: a join of %lld bytes in parts of %lld bytes over an existing file, %d rounds\n", size,
                 part, rounds);
-    makeSource(source, size, false);
-    if (runTimed({self, "split", source, QString::number(part)}, scratch.filePath("engine.txt")).exitCode != 0)
+    const std::optional<QStringList> set = makeSet(self, scratch, source, kept, size, part);
+    if (!set)
         return false;
-    QFile::rename(source, kept);
-    const QStringList parts = partsInOrder(source);
+    const QStringList parts = *set;
     const auto existing = [](const QString& path) {
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);

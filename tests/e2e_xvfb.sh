@@ -9,8 +9,7 @@ source "$(dirname "$0")/xvfb-lib.sh"
 
 fail() {
   echo "FAILED ($LANG_NOW): $*"
-  mkdir -p "$SHOTS"
-  import -window root "$SHOTS/e2e-failure-${LANG_NOW%%.*}.png" 2>/dev/null && echo "screenshot: $SHOTS/e2e-failure-${LANG_NOW%%.*}.png"
+  save_failure_screenshot e2e
   exit 1
 }
 

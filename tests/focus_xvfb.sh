@@ -10,9 +10,7 @@ source "$(dirname "$0")/xvfb-lib.sh"
 
 fail() {
   echo "FAILED ($LANG_NOW): $*"
-  mkdir -p "$SHOTS"
-  import -window root "$SHOTS/focus-failure-${LANG_NOW%%.*}.png" 2>/dev/null \
-    && echo "screenshot: $SHOTS/focus-failure-${LANG_NOW%%.*}.png"
+  save_failure_screenshot focus
   exit 1
 }
 

@@ -14,6 +14,24 @@ QMenu* presetMenu(Window& win) { return control<QToolButton>(*win.w, "ToolButton
 }
 
 // The presets, the progress text, the sizes of the controls and their names.
+// A German window whose runs copy through a tiny buffer and read a fake
+// clock, with a file of size bytes ready to split in parts of 100 kB.
+struct SlowSplit {
+    SlowSplit(qint64 bufferSize, qint64 size)
+    {
+        win.w->setProgressClock([this] { return clock; });
+        CopyOptions slow;
+        slow.allowKernelCopy = false;
+        slow.bufferSize = bufferSize;
+        win.w->setCopyOptions(slow);
+        writeRandomFile(dir.filePath("a.bin"), size);
+        win.prepareSplit(dir.filePath("a.bin"), "100", 1);
+    }
+    Window win{"de_DE"};
+    qint64 clock = 0;
+    QTemporaryDir dir;
+};
+
 class TestWindowControls : public QObject {
     Q_OBJECT
 private slots:
@@ -67,16 +85,9 @@ private slots:
     // left, in the active language; after the run the percentage alone.
     void progressText()
     {
-        Window win("de_DE");
-        qint64 clock = 0;
-        win.w->setProgressClock([&clock] { return clock; });
-        QTemporaryDir dir;
-        CopyOptions slow;
-        slow.allowKernelCopy = false;
-        slow.bufferSize = 64;
-        win.w->setCopyOptions(slow);
-        writeRandomFile(dir.filePath("a.bin"), 2000000);
-        win.prepareSplit(dir.filePath("a.bin"), "100", 1);
+        SlowSplit slow(64, 2000000);
+        Window& win = slow.win;
+        qint64& clock = slow.clock;
         auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
         QVERIFY(!bar->isTextVisible());
         QStringList seen;
@@ -105,16 +116,9 @@ private slots:
     // language afterwards shows no time left for a run that is not going.
     void progressTextAfterAStop()
     {
-        Window win("de_DE");
-        qint64 clock = 0;
-        win.w->setProgressClock([&clock] { return clock; });
-        QTemporaryDir dir;
-        CopyOptions slow;
-        slow.allowKernelCopy = false;
-        slow.bufferSize = 7;
-        win.w->setCopyOptions(slow);
-        writeRandomFile(dir.filePath("a.bin"), 4000000);
-        win.prepareSplit(dir.filePath("a.bin"), "100", 1);
+        SlowSplit slow(7, 4000000);
+        Window& win = slow.win;
+        qint64& clock = slow.clock;
         auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
         connect(bar, &QProgressBar::valueChanged, win.w.get(), [&](int value) {
             if (value > 0 && clock == 0) {

@@ -99,3 +99,10 @@ choose_in_dialog() {
   done
   fail "the file dialog did not close"
 }
+
+# Keeps a picture of the screen for a failed check: SHOTS/TAG-failure-LANG.png.
+save_failure_screenshot() {
+  local shot="$SHOTS/$1-failure-${LANG_NOW%%.*}.png"
+  mkdir -p "$SHOTS"
+  import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
+}
