@@ -67,7 +67,7 @@ bool kernelKnows(const QString& type)
 QString whyNoMount(const QString& type)
 {
     if (::geteuid() != 0)
-        return QStringLiteral("mounting a %1 image needs root").arg(type);
+        return QStringLiteral("mounting %1 needs root").arg(type);
     if (!kernelKnows(type) && (!runTool("modprobe", {"-q", type}) || !kernelKnows(type)))
         return QStringLiteral(MACHINE_LACKS "the kernel has no %1 file system").arg(type);
     return {};
