@@ -24,6 +24,7 @@ struct NamedFile {
     QString errorKey;
 };
 
+#ifndef Q_OS_WIN
 // Bytes of a name as the system's encoding reads them; nothing when they are
 // not valid in it.
 std::optional<QString> decodedName(const QByteArray& bytes)
@@ -34,6 +35,7 @@ std::optional<QString> decodedName(const QByteArray& bytes)
         return std::nullopt;
     return name;
 }
+#endif
 
 NamedFile namedFile(const QString& argument)
 {
@@ -51,12 +53,17 @@ NamedFile namedFile(const QString& argument)
     if (!url.isValid() || url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0
         || (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0))
         return {{}, QStringLiteral("IDS_75")};
+#ifdef Q_OS_WIN
+    // Names are UTF-16 there, and Qt knows "/C:/..." paths.
+    return {QDir::cleanPath(url.toLocalFile()), {}};
+#else
     // The path's bytes, decoded as the system decodes file names.
     const std::optional<QString> path =
         decodedName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     if (!path)
         return {{}, QStringLiteral("IDS_74")};
     return {QDir::cleanPath(*path), {}};
+#endif
 }
 }
 
