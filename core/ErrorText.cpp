@@ -4,12 +4,6 @@
 #include <cstring>
 
 namespace {
-// The catalogue keys of the errors a user of a file tool meets. The numbers
-// differ between systems, so they are named by their C library constants.
-struct KnownError {
-    int number;
-    const char* key;
-};
 constexpr KnownError KnownErrors[] = {
     {EPERM, "IDS_1001"},   {ENOENT, "IDS_1002"}, {EIO, "IDS_1005"},       {EACCES, "IDS_1013"},
     {EEXIST, "IDS_1017"}, {ENOTDIR, "IDS_1020"}, {EISDIR, "IDS_1021"}, {EINVAL, "IDS_1022"},
@@ -21,6 +15,11 @@ constexpr KnownError KnownErrors[] = {
     {EDQUOT, "IDS_1122"},
 #endif
 };
+}
+
+std::span<const KnownError> knownErrors()
+{
+    return KnownErrors;
 }
 
 QString errorCaptionFor(int error, Language language)
@@ -45,7 +44,7 @@ QString errorMeaning(int error, Language language)
 {
     if (error <= 0) // no number from the system: nothing to explain
         return {};
-    for (const KnownError& known : KnownErrors) {
+    for (const KnownError& known : knownErrors()) {
         if (known.number == error)
             return GetTextOrDefault(QString::fromLatin1(known.key), language);
     }

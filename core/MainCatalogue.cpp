@@ -123,6 +123,11 @@ const TextCatalogue& mainCatalogue()
          "file to cut, or a part (NAME.dd0001 …) of a set to paste"},
         {S::Strings, "IDS_72", "höchstens eine Datei angeben", "give at most one file"},
         {S::Strings, "IDS_73", "Datei", "file"},
+        // A name given on the command line that cannot be opened: the name follows.
+        {S::Strings, "IDS_74", "der Name ist in der Zeichenkodierung dieses Systems nicht gültig (Datei umbenennen): ",
+         "the name is not valid in this system's character encoding (rename the file): "},
+        {S::Strings, "IDS_75", "nur Dateien auf diesem Rechner lassen sich öffnen, keine Adresse: ",
+         "only files on this computer can be opened, not an address: "},
     });
     return catalogue;
 }

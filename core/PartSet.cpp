@@ -20,16 +20,32 @@ constexpr Qt::CaseSensitivity nameCase =
 #endif
 }
 
+int partNumberOf(const QString& fileName)
+{
+    if (fileName.size() <= PartSuffixLength)
+        return 0;
+    const QStringView suffix = QStringView(fileName).right(PartSuffixLength);
+    if (suffix.left(3).compare(QLatin1String(".dd"), nameCase) != 0)
+        return 0;
+    int number = 0;
+    // Only ASCII digits: QChar::isDigit would take Arabic or Devanagari ones.
+    for (const QChar c : suffix.mid(3)) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
 bool isSetMember(const QString& entryName, const QString& baseFileName)
 {
-    const QString prefix = baseFileName + QStringLiteral(".dd");
-    return entryName.size() == prefix.size() + 4 && entryName.startsWith(prefix, nameCase);
+    return entryName.size() == baseFileName.size() + PartSuffixLength && entryName.startsWith(baseFileName, nameCase)
+           && partNumberOf(entryName) > 0;
 }
 
 bool looksLikePartName(const QString& fileName)
 {
-    return fileName.size() > PartSuffixLength
-           && fileName.mid(fileName.size() - PartSuffixLength, 3).compare(QStringLiteral(".dd"), nameCase) == 0;
+    return partNumberOf(fileName) > 0;
 }
 
 QList<SetEntry> findSetEntries(const QString& baseName)

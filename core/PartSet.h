@@ -5,19 +5,25 @@
 #include <QList>
 #include <QString>
 
-// A part set is the base name's file name + ".dd" + a number with at least
-// four digits, beside the base: a.bin.dd0001, a.bin.dd0002, ...
+// A part is the base name's file name + ".dd" + four decimal digits, 0001 to
+// 9999, beside the base: a.bin.dd0001, a.bin.dd0002, ... Nothing else is a
+// part: "a.bin.dd.log", "a.bin.ddcopy", "a.bin.dd0000" and "a.bin.dd10000"
+// are never counted, joined or deleted as one.
 QString partFileName(const QString& baseName, qint64 number);
 
 // Length of ".dd0001": the join cuts it off a chosen first part.
 inline constexpr int PartSuffixLength = 7;
 
-// True when an entry's name (no folder) belongs to the set of baseFileName:
-// that name + ".dd" + exactly four more characters, compared literally.
-// Characters such as '*', '?' and '[' in a name stand only for themselves.
+// The part number a file name (no folder) carries, 1 to 9999, or 0 when the
+// name is not a part's: this is the one rule for what a part is.
+int partNumberOf(const QString& fileName);
+
+// True when an entry's name (no folder) is a part of baseFileName's set: that
+// name, compared literally, then a part's suffix. Characters such as '*', '?'
+// and '[' in a name stand only for themselves.
 bool isSetMember(const QString& entryName, const QString& baseFileName);
 
-// True for any name ending in ".dd" and four characters, as parts do.
+// True for a part's name of any set: what opens on the join page.
 bool looksLikePartName(const QString& fileName);
 
 struct SetEntry {

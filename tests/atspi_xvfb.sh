@@ -3,20 +3,22 @@
 # that is showing has a name, in German and English; and Start pressed with
 # the cursor in the source field stays disabled until the run has ended (the
 # Stop button hidden again). Runs the program under
-# a private session bus with the accessibility bus; skipped (exit 77) when
-# the tools are missing. Usage: atspi_xvfb.sh PARZELLO_BINARY
+# a private session bus with the accessibility bus. A missing tool skips it
+# for a normal user and fails it as root (skip-lib.sh).
+# Usage: atspi_xvfb.sh PARZELLO_BINARY
 set -euo pipefail
 BIN="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
+source "$HERE/skip-lib.sh"
 PYTHON=/usr/bin/python3   # Debian's python, which has pyatspi
 LAUNCHER=/usr/libexec/at-spi-bus-launcher
 
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${ATSPI_INNER:-}" ]; then
   for tool in dbus-run-session Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null || skip_test "$tool is not installed"
   done
-  [ -x "$LAUNCHER" ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
-  "$PYTHON" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
+  [ -x "$LAUNCHER" ] || skip_test "at-spi2-core is not installed"
+  "$PYTHON" -c 'import pyatspi' 2>/dev/null || skip_test "python3-pyatspi is not installed"
   exec env ATSPI_INNER=1 dbus-run-session -- bash "$0" "$@"
 fi
 

@@ -4,7 +4,8 @@
 # and a part named on the command line are split and joined with nothing but
 # Start (also when started through the desktop entry, as a file manager
 # does), a missing file or a pipe gets its message, and the window's class
-# is the one the desktop entry names.
+# is the one the desktop entry names. A file: URL opens its file; another
+# address and a name whose bytes are not UTF-8 get a message, not the window.
 # Usage: command_line_xvfb.sh PARZELLO_BINARY DESKTOP_ENTRY
 set -euo pipefail
 BIN="$1"
@@ -40,13 +41,28 @@ grep -q "Unbekannte Option 'foo'" "$ERR" || fail "unknown option: $(cat "$ERR")"
 expect 1 en_US.UTF-8 one two
 grep -q 'give at most one file' "$ERR" || fail "two files: $(cat "$ERR")"
 [ ! -s "$OUT" ] || fail "an error went to standard output"
+# Addresses and names the program cannot open: a message in the user's
+# language, exit code 1, no window (there is no display to show one).
+expect 1 en_US.UTF-8 sftp://server/a.bin
+grep -q 'only files on this computer can be opened, not an address: sftp://server/a.bin' "$ERR" \
+  || fail "sftp address: $(cat "$ERR")"
+LATIN1="$(mktemp -d)"
+trap 'rm -f "$OUT" "$ERR"; rm -rf "$LATIN1"' EXIT
+printf 'x' >"$LATIN1/$(printf 'caf\xe4.bin')"   # "café" in Latin-1: not UTF-8
+expect 1 de_DE.UTF-8 "$LATIN1/$(printf 'caf\xe4.bin')"
+grep -q 'in der Zeichenkodierung dieses Systems nicht gültig' "$ERR" || fail "Latin-1 name: $(cat "$ERR")"
+grep -q 'existiert nicht\|does not exist' "$ERR" && fail "a Latin-1 name was called missing: $(cat "$ERR")"
+expect 1 en_US.UTF-8 "file://$LATIN1/caf%E4.bin"
+grep -q "not valid in this system's character encoding" "$ERR" || fail "Latin-1 URL: $(cat "$ERR")"
+echo "addresses and names the system cannot read get their own message"
+
 # Qt's own options still work; they leave the answer to the full application.
 expect 0 en_US.UTF-8 -platform offscreen --version
 [ "$(cat "$OUT")" = "Parzello 2.0.0.0" ] || fail "-platform offscreen --version printed '$(cat "$OUT")'"
 echo "--version, --help and wrong arguments work without a display"
 
 source "$(dirname "$0")/xvfb-lib.sh"
-trap 'rm -f "$OUT" "$ERR"; cleanup' EXIT
+trap 'rm -f "$OUT" "$ERR"; rm -rf "$LATIN1"; cleanup' EXIT
 
 # Starts the program in folder $1 with the arguments after it.
 start_in() {
@@ -90,6 +106,16 @@ run_locale() {
   cmp -s "$dir/v.bin" "$dir/set.bin" || fail "parzello set.bin.dd0002 did not join the set"
   close_window
 
+  # A file: URL with an escaped blank, as a file manager passes it for %u.
+  if [ "$LANG_NOW" = en_US.UTF-8 ]; then
+    cp "$dir/v.bin" "$dir/v b.bin"
+    start_in / "file://$dir/v%20b.bin"
+    xdotool key alt+s
+    confirm_notice
+    cmp -s "$dir/v.bin" "$dir/v b.bin.dd0001" || fail "the file: URL did not open /…/v b.bin"
+    close_window
+  fi
+
   # A name like an option, after "--".
   start_in "$dir" -- "-odd name"
   xdotool key alt+s
@@ -97,7 +123,8 @@ run_locale() {
   cmp -s "$dir/v.bin" "$dir/-odd name.dd0001" || fail "parzello -- '-odd name' did not cut that file"
   close_window
 
-  # As a file manager opens a part: through the desktop entry's Exec line.
+  # As a file manager opens a part: through the desktop entry's Exec line
+  # (%u: gio passes a file: URL).
   if [ "$LANG_NOW" = en_US.UTF-8 ]; then
     rm "$dir/set.bin"
     echo "gio launch $(basename "$ENTRY") set.bin.dd0003"

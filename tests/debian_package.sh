@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder, checks it with lintian and
 # looks inside. As root it installs it with apt-get, runs parzello from PATH
-# and purges it again; as a normal user it runs the unpacked binary instead.
+# and purges it again; a normal user runs the unpacked binary, and the
+# install is reported as skipped.
 # Usage: debian_package.sh BUILD_DIR VERSION
 set -euo pipefail
+source "$(dirname "$0")/skip-lib.sh"
 BUILD="$1"
 VERSION="$2"
 OUT="$(mktemp -d)"
@@ -56,12 +58,13 @@ file "$OUT/root/usr/bin/parzello" | grep -q ', stripped' || fail "the binary is 
 [ "$(version_of "$OUT/root/usr/bin/parzello")" = "Parzello $VERSION" ] || fail "the unpacked binary's --version"
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "not root: ran the unpacked binary; installing needs root"
-  exit 0
+  echo "the unpacked binary runs"
+  skip_test "installing the package with apt-get needs root"
 fi
+# Someone's own installed copy is not replaced, nor is the test passed
+# without the install it is there to check.
 if dpkg-query -W -f='${Status}' parzello 2>/dev/null | grep -q "install ok installed"; then
-  echo "parzello is installed on this machine already: the built package is not installed over it"
-  exit 0
+  fail "parzello is installed on this machine already; remove it (apt-get purge parzello) to test the package"
 fi
 # apt's download user reads the package from here.
 chmod 755 "$OUT"

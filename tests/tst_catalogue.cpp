@@ -5,29 +5,25 @@
 #include <cstring>
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
 class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
+    // How a key is looked up, whatever the cells hold.
     void lookups_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("expected");
-        const int de = int(Language::German), en = int(Language::English);
-        QTest::newRow("IDS_5 de") << "IDS_5" << de << " Bytes";
-        QTest::newRow("IDS_5 en falls back to German") << "IDS_5" << en << " Bytes";
-        QTest::newRow("IDS_28 en falls back to German") << "IDS_28" << en << "Bytes";
-        QTest::newRow("IDS_7 en") << "IDS_7" << en << " files";
-        QTest::newRow("IDS_26 de keeps both blanks") << "IDS_26" << de << " Dateien. ";
-        QTest::newRow("IDS_3 en has no blank") << "IDS_3" << en << "Error";
-        QTest::newRow("IDS_2 en trailing blank") << "IDS_2" << en << "opening file ";
+        const int en = int(Language::English);
+        QTest::newRow("empty English cell falls back to German") << "IDS_5" << en << " Bytes";
         QTest::newRow("key without regard to case") << "ids_23" << en << "processing finished";
-        QTest::newRow("IDS_38 de") << "IDS_38" << de << " – höchstens 9999 Teile";
-        QTest::newRow("IDS_39 en") << "IDS_39" << en << "reading file '";
-        QTest::newRow("unknown key") << "IDS_99" << de << "";
+        QTest::newRow("unknown key") << "IDS_99" << en << "";
+        QTest::newRow("a caption's key is not a string's") << "ToolButton1" << en << "";
     }
     void lookups()
     {
@@ -37,14 +33,37 @@ private slots:
         QCOMPARE(GetTextOrDefault(key, Language(language)), expected);
     }
 
-    void otherSections()
+    // Faults a table edit can make: a text missing in one language, a key
+    // twice in a section (the second is never seen), a message whose
+    // placeholders differ between the languages (a figure lost in one).
+    void tablesComplete_data()
     {
-        QCOMPARE(mainCatalogue().text(Section::Captions, "ToolButton1", Language::English), "&Info");
-        QCOMPARE(mainCatalogue().text(Section::Captions, "ToolButtonSTOP", Language::German), "S&topp");
-        QCOMPARE(mainCatalogue().text(Section::DlgsCaptions, "No", Language::German), "&Nein");
-        QCOMPARE(infoCatalogue().text(Section::Captions, "TFormInfo", Language::English), "Program Informations");
-        QCOMPARE(infoCatalogue().text(Section::MultiLines, "Memo2.Lines", Language::English).count(u'\n'), 16);
-        QCOMPARE(infoCatalogue().text(Section::MultiLines, "Memo2.Lines", Language::German).count(u'\n'), 14);
+        QTest::addColumn<int>("table");
+        QTest::newRow("main window") << 0;
+        QTest::newRow("info window") << 1;
+    }
+    void tablesComplete()
+    {
+        QFETCH(int, table);
+        const TextCatalogue& catalogue = table == 0 ? mainCatalogue() : infoCatalogue();
+        static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+        const auto placeholders = [](const QString& text) {
+            QStringList found;
+            for (const QRegularExpressionMatch& m : placeholder.globalMatch(text))
+                found << m.captured();
+            found.sort();
+            return found;
+        };
+        QSet<QString> seen;
+        for (const CatalogueRow& row : catalogue.rows()) {
+            const QString where = QString::number(int(row.section)) + u'/' + row.key;
+            QVERIFY2(!seen.contains(where.toUpper()), qPrintable("twice: " + where));
+            seen.insert(where.toUpper());
+            for (const Language language : {Language::German, Language::English})
+                QVERIFY2(!catalogue.text(row.section, row.key, language).isEmpty(), qPrintable("empty: " + where));
+            if (!row.english.isEmpty())
+                QVERIFY2(placeholders(row.german) == placeholders(row.english), qPrintable("placeholders: " + where));
+        }
     }
 
     void startupLanguageByLocale_data()
@@ -76,17 +95,16 @@ private slots:
         QCOMPARE(dispatcher.activeLanguage(), Language::English);
     }
 
-    // Error captions carry the number; what it means comes from the table,
-    // or from the system for a number the table does not know.
+    // Error captions carry the number and give it back; what a number the
+    // table does not know means comes from the system.
     void errorTexts_data()
     {
         QTest::addColumn<int>("error");
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("meaning");
-        QTest::newRow("full disk, German") << ENOSPC << 1 << "Fehler 28" << "Kein Speicherplatz mehr auf dem Gerät.";
-        QTest::newRow("full disk, English") << ENOSPC << 2 << "Error28" << "No space left on device.";
-        QTest::newRow("missing, German") << ENOENT << 1 << "Fehler 2" << "Die Datei oder der Ordner existiert nicht.";
+        QTest::newRow("German caption has a blank") << ENOSPC << 1 << "Fehler 28" << "Kein Speicherplatz mehr auf dem Gerät.";
+        QTest::newRow("English caption has none") << ENOSPC << 2 << "Error28" << "No space left on device.";
         QTest::newRow("unknown number") << 199 << 2 << "Error199" << QString::fromLocal8Bit(std::strerror(199));
         QTest::newRow("no number from the system") << 0 << 1 << "Fehler 0" << QString();
     }
@@ -117,21 +135,21 @@ private slots:
         QCOMPARE(errorNumberInCaption(caption, Language::German), std::nullopt);
     }
 
-    // Every error the table names has words in both languages.
-    void errorTableComplete()
+    // Every error the program names has its own words in both languages,
+    // and each number is named once.
+    void knownErrorsComplete()
     {
-        const QList<int> named = {EPERM,  ENOENT, EIO,   EACCES, EEXIST, ENOTDIR,      EISDIR,
-                                  EINVAL, EFBIG,  ENOSPC, EROFS, ENAMETOOLONG, ELOOP,
-#ifdef EDQUOT
-                                  EDQUOT
-#endif
-        };
-        for (const int error : named) {
-            const QString german = errorMeaning(error, Language::German);
-            const QString english = errorMeaning(error, Language::English);
-            QVERIFY2(german != english, qPrintable(german));
-            QVERIFY(german != QString::fromLocal8Bit(std::strerror(error)));
+        QSet<int> numbers;
+        for (const KnownError& known : knownErrors()) {
+            QVERIFY2(!numbers.contains(known.number), known.key);
+            numbers.insert(known.number);
+            const QString german = errorMeaning(known.number, Language::German);
+            const QString english = errorMeaning(known.number, Language::English);
+            QVERIFY2(!german.isEmpty() && !english.isEmpty(), known.key);
+            QVERIFY2(german != english, known.key);
+            QCOMPARE(german, GetTextOrDefault(QString::fromLatin1(known.key), Language::German));
         }
+        QVERIFY(numbers.contains(ENOSPC) && numbers.contains(EACCES));
     }
 };
 

@@ -35,6 +35,24 @@ private slots:
         QTest::newRow("lone dash is a name") << QStringList{"-"} << "de_DE" << open << cwd + "-" << QStringList{};
         QTest::newRow("double dash ends options") << QStringList{"--", "-odd-name"} << "de_DE" << open
                                                   << cwd + "-odd-name" << QStringList{};
+        // What a file manager passes for %u; the desktop entry relies on it.
+        QTest::newRow("file URL") << QStringList{"file:///tmp/a%20b.bin"} << "de_DE" << open << "/tmp/a b.bin"
+                                  << QStringList{};
+        QTest::newRow("file URL, localhost, part") << QStringList{"FILE://localhost/x/v.dd0002"} << "en_US" << open
+                                                   << "/x/v.dd0002" << QStringList{};
+        QTest::newRow("file URL, UTF-8 name") << QStringList{"file:///x/%C3%A4%3F.bin"} << "en_US" << open
+                                              << "/x/ä?.bin" << QStringList{};
+        QTest::newRow("file URL, other host") << QStringList{"file://server/x/a.bin"} << "en_US" << Outcome::Fail
+                                              << "" << QStringList{"only files on this computer", "server/x/a.bin"};
+        QTest::newRow("sftp address") << QStringList{"sftp://server/x/a.bin"} << "de_DE" << Outcome::Fail << ""
+                                      << QStringList{"nur Dateien auf diesem Rechner"};
+        // Latin-1 "ä" (0xE4) under a UTF-8 locale: as a file manager's URL
+        // passes it, and as the system hands it to Qt (U+FFFD).
+        QTest::newRow("file URL, Latin-1 byte") << QStringList{"file:///tmp/%E4.bin"} << "en_US" << Outcome::Fail
+                                                << "" << QStringList{"not valid in this system's character encoding"};
+        QTest::newRow("name, Latin-1 byte") << QStringList{QString::fromLocal8Bit("/tmp/\xe4.bin")} << "de_DE"
+                                            << Outcome::Fail << ""
+                                            << QStringList{"in der Zeichenkodierung dieses Systems nicht gültig"};
         QTest::newRow("version") << QStringList{"--version"} << "de_DE" << Outcome::Print << ""
                                  << QStringList{"Parzello 2.0.0.0\n"};
         QTest::newRow("version, short, beats a file") << QStringList{"a.bin", "-v"} << "en_US" << Outcome::Print << ""
@@ -70,6 +88,19 @@ private slots:
             QVERIFY2(line.text.contains(text), qPrintable(line.text));
         if (outcome == Outcome::OpenWindow)
             QVERIFY(line.text.isEmpty());
+        else if (outcome == Outcome::Fail)
+            QVERIFY2(!line.text.contains(QLatin1String("does not exist")), qPrintable(line.text));
+    }
+
+    // A name that truly holds U+FFFD is a name like any other.
+    void replacementCharacterInAName()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("\uFFFD.bin"));
+        writeRandomFile(name, 10);
+        const CommandLine line = readCommandLine({"parzello", name});
+        QCOMPARE(line.outcome, Outcome::OpenWindow);
+        QCOMPARE(line.file, name);
     }
 
     void qtWindowOptions_data()
@@ -114,6 +145,8 @@ private slots:
         QTest::newRow("named pipe") << "pipe" << false << 0 << "pipe" << qint64(0) << notRegular;
         QTest::newRow("named pipe as part") << "pipe.dd0001" << true << 1 << "pipe" << qint64(0) << notRegular;
         QTest::newRow("folder") << "folder" << true << 0 << "folder" << qint64(0) << "opening file";
+        QTest::newRow("not a part: number 0000") << "v.mp4.dd0000" << true << 0 << "v.mp4.dd0000" << qint64(10) << "";
+        QTest::newRow("not a part: letters") << "v.mp4.ddabcd" << false << 0 << "v.mp4.ddabcd" << qint64(10) << "";
         QTest::newRow("folder named like a part") << "folder.dd0001" << false << 0 << "folder.dd0001" << qint64(0)
                                                   << "opening file";
     }
@@ -133,6 +166,8 @@ private slots:
         writeRandomFile(dir.filePath("v.mp4.dd0001"), 1000);
         writeRandomFile(dir.filePath("v.mp4.dd0002"), 1000);
         writeRandomFile(dir.filePath("v.mp4.dd0003"), 500);
+        writeRandomFile(dir.filePath("v.mp4.dd0000"), 10);
+        writeRandomFile(dir.filePath("v.mp4.ddabcd"), 10);
         writeRandomFile(dir.filePath("<b>odd\n name<i>"), 7);
         writeRandomFile(dir.filePath("<b>odd\n name<i>.dd0001"), 7);
         QVERIFY(makeFifo(dir.filePath("pipe")));

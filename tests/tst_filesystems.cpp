@@ -1,6 +1,8 @@
-// The checks against real file systems, where this machine lets us mount
-// them (as root); elsewhere the cases are skipped with the reason.
+// The checks against real file systems, mounted from images (as root). A
+// normal user skips them with the reason; root skips only a file system the
+// kernel lacks (this one has no vfat), and fails where a mount fails.
 #include "PartSet.h"
+#include "Skips.h"
 #include "SplitJob.h"
 #include "TestFiles.h"
 #include "VolumeProbe.h"
@@ -12,6 +14,7 @@
 #include <QTest>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 // Runs a tool, killed after a minute; true when it succeeded.
@@ -45,16 +48,45 @@ void unmountImage(const QTemporaryDir& dir)
 {
     runTool("umount", {dir.filePath("mnt")});
 }
+
+bool kernelKnows(const QString& type)
+{
+    QFile list("/proc/filesystems");
+    if (!list.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = list.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.split('\t').constLast() == type.toLatin1())
+            return true;
+    }
+    return false;
 }
+
+// Why a case on an image of this file system cannot run here, or empty. A
+// module is loaded where the kernel has it.
+QString whyNoMount(const QString& type)
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("mounting %1 needs root").arg(type);
+    if (!kernelKnows(type) && (!runTool("modprobe", {"-q", type}) || !kernelKnows(type)))
+        return QStringLiteral(MACHINE_LACKS "the kernel has no %1 file system").arg(type);
+    return {};
+}
+}
+
+// Skips with the reason why an image of this type cannot be mounted here.
+#define SKIP_UNLESS_MOUNTABLE(type)                                                                                    \
+    if (const QString why = whyNoMount(type); !why.isEmpty())                                                          \
+    QSKIP(qPrintable(why))
 
 class TestFileSystems : public QObject {
     Q_OBJECT
 private slots:
     void smallTmpfs()
     {
+        SKIP_UNLESS_MOUNTABLE("tmpfs");
         QTemporaryDir dir;
-        if (!mountSmallTmpfs(dir.path()))
-            QSKIP("cannot mount a small tmpfs here");
+        QVERIFY2(mountSmallTmpfs(dir.path()), "mount refused a small tmpfs");
         const VolumeInfo info = systemVolumes()->volumeOf(dir.path());
         unmount(dir.path());
         QCOMPARE(info.kind, VolumeInfo::Kind::Ordinary);
@@ -74,9 +106,10 @@ private slots:
     void xfs()
     {
         QFETCH(bool, reflink);
+        SKIP_UNLESS_MOUNTABLE("xfs");
         QTemporaryDir dir;
-        if (!mountImage(dir, "mkfs.xfs", {"-q", "-m", reflink ? "reflink=1" : "reflink=0"}, 300 << 20))
-            QSKIP("cannot make and mount an XFS image here");
+        QVERIFY2(mountImage(dir, "mkfs.xfs", {"-q", "-m", reflink ? "reflink=1" : "reflink=0"}, 300 << 20),
+                 "mkfs.xfs (xfsprogs) or the mount of its image failed");
         const QString source = dir.filePath("mnt/a.bin");
         writeRandomFile(source, 150 << 20);
         const VolumeInfo info = systemVolumes()->volumeOf(dir.filePath("mnt"));
@@ -104,9 +137,9 @@ private slots:
 
     void fat()
     {
+        SKIP_UNLESS_MOUNTABLE("vfat"); // FAT's own rules are also tested through the volume seam
         QTemporaryDir dir;
-        if (!mountImage(dir, "mkfs.vfat", {}, 64 << 20))
-            QSKIP("no vfat here (mkfs.vfat or the kernel's vfat is missing); FAT is tested through the seam");
+        QVERIFY2(mountImage(dir, "mkfs.vfat", {}, 64 << 20), "mkfs.vfat (dosfstools) or the mount of its image failed");
         const VolumeInfo info = systemVolumes()->volumeOf(dir.filePath("mnt"));
         const QString source = dir.filePath("mnt/a.bin");
         writeRandomFile(source, 1000);

@@ -97,15 +97,15 @@ private slots:
         QCOMPARE(f.read(3), QByteArray("\0xy", 3));
     }
 
-    // A stray entry counts as a fourth part; the join then misses .dd0004.
-    void strayEntryCountedThenMissing()
+    // A gap in the numbers: three parts count, so the join misses .dd0003.
+    void gapCountedThenMissing()
     {
         QTemporaryDir dir;
         const QString result = splitAside(dir, 2500000, 1048576);
-        writeRandomFile(result + ".ddcopy", 10);
+        QVERIFY(QFile::rename(partFileName(result, 3), partFileName(result, 4)));
         const RunResult outcome = join(result);
         QCOMPARE(outcome.failure, RunResult::OpenPart);
-        QCOMPARE(outcome.fileName, partFileName(result, 4));
+        QCOMPARE(outcome.fileName, partFileName(result, 3));
         QCOMPARE(outcome.error, ENOENT);
         QVERIFY(!QFileInfo::exists(result));
         QCOMPARE(leftovers(dir), QStringList());

@@ -6,6 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+constexpr bool nameCaseInsensitive =
+#ifdef Q_OS_WIN
+    true;
+#else
+    false;
+#endif
+
 class TestPartSet : public QObject {
     Q_OBJECT
 private slots:
@@ -25,6 +32,34 @@ private slots:
         QCOMPARE(partFileName("/d/a.bin", number), expected);
     }
 
+    // Only ".dd" and four ASCII digits, 0001 to 9999, make a part.
+    void partNumbers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("first") << "a.bin.dd0001" << 1;
+        QTest::newRow("last") << "a.bin.dd9999" << 9999;
+        QTest::newRow("hidden base") << ".a.dd0042" << 42;
+        QTest::newRow("no base") << ".dd0001" << 0;
+        QTest::newRow("number 0000") << "a.bin.dd0000" << 0;
+        QTest::newRow("five digits") << "a.bin.dd10000" << 0;
+        QTest::newRow("log") << "disk.dd.log" << 0;
+        QTest::newRow("bak") << "disk.dd.bak" << 0;
+        QTest::newRow("letters") << "disk.ddabcd" << 0;
+        QTest::newRow("sign") << "disk.dd+001" << 0;
+        QTest::newRow("blank") << "disk.dd 001" << 0;
+        QTest::newRow("Arabic-Indic digits") << QString("disk.dd\u0661\u0662\u0663\u0664") << 0;
+        QTest::newRow("full-width digits") << QString("disk.dd\uFF10\uFF10\uFF10\uFF11") << 0;
+        QTest::newRow("DD upper case") << "disk.DD0001" << (nameCaseInsensitive ? 1 : 0);
+    }
+    void partNumbers()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        QCOMPARE(partNumberOf(name), number);
+        QCOMPARE(looksLikePartName(name), number > 0);
+    }
+
     // Names are compared literally: a base's wildcard characters never widen the set.
     void membership_data()
     {
@@ -32,7 +67,11 @@ private slots:
         QTest::addColumn<QString>("base");
         QTest::addColumn<bool>("member");
         QTest::newRow("first part") << "a.bin.dd0001" << "a.bin" << true;
-        QTest::newRow("any four characters") << "a.bin.ddcopy" << "a.bin" << true;
+        QTest::newRow("last part") << "a.bin.dd9999" << "a.bin" << true;
+        QTest::newRow("four letters") << "a.bin.ddcopy" << "a.bin" << false;
+        QTest::newRow("number 0000") << "a.bin.dd0000" << "a.bin" << false;
+        QTest::newRow("log beside the set") << "a.bin.dd.log" << "a.bin" << false;
+        QTest::newRow("part of a longer base") << "a.bin.dd.dd0001" << "a.bin" << false;
         QTest::newRow("five digits") << "a.bin.dd10000" << "a.bin" << false;
         QTest::newRow("three characters") << "a.bin.dd001" << "a.bin" << false;
         QTest::newRow("other base") << "b.bin.dd0001" << "a.bin" << false;
@@ -50,7 +89,8 @@ private slots:
         QCOMPARE(isSetMember(entry, base), member);
     }
 
-    // Every kind of entry counts, hidden ones and directories included.
+    // Every kind of part counts, hidden ones and directories included; names
+    // that only look like parts do not.
     void survey()
     {
         QTemporaryDir dir;
@@ -62,9 +102,11 @@ private slots:
         writeRandomFile(dir.filePath(".h.dd0001"), 3);
         writeRandomFile(dir.filePath("ab.dd0001"), 11);
         writeRandomFile(base + ".dd10000", 13);
+        writeRandomFile(base + ".dd0000", 17);
+        writeRandomFile(base + ".dd.log", 19);
         const SetSurvey set = surveySet(base);
-        QCOMPARE(set.count, 4);
-        QCOMPARE(set.totalSize, 1507);
+        QCOMPARE(set.count, 3);
+        QCOMPARE(set.totalSize, 1500);
         QCOMPARE(surveySet(dir.filePath(".h")).count, 1);
         QCOMPARE(surveySet(dir.filePath("a*")).count, 0);
         QCOMPARE(surveySet(dir.filePath("")).count, 0);

@@ -115,8 +115,8 @@ private slots:
         checkIdle(*win.w);
     }
 
-    // A set with a gap (a stray a.bin.ddtemp counts as a part, so number 3
-    // is looked for) or a folder under a part's name fails at Start with the
+    // A set with a gap (a.bin.dd0004 makes three parts, so number 3 is
+    // looked for) or a folder under a part's name fails at Start with the
     // part's name, before the overwrite question and before anything is
     // written.
     void partMissingBeforeAsking_data()
@@ -134,7 +134,7 @@ private slots:
         QTemporaryDir dir;
         const QString result = dir.filePath("a.bin");
         writeRandomFile(result + ".dd0001", 100);
-        writeRandomFile(result + ".ddtemp", 100, 3);
+        writeRandomFile(result + ".dd0004", 100, 3);
         if (folder)
             QVERIFY(QDir(dir.path()).mkdir("a.bin.dd0002"));
         else

@@ -2,12 +2,13 @@
 # Starts the program in a headless Wayland session (sway, no XWayland, no X
 # display) and finds its window in sway's tree as a native Wayland window;
 # then closes it through sway and expects a clean exit.
-# Exits 77 (skipped) where sway is not installed.
+# Without sway it skips for a normal user and fails as root (skip-lib.sh).
 # Usage: wayland_sway.sh PARZELLO_BINARY
 set -euo pipefail
 BIN="$1"
+source "$(dirname "$0")/skip-lib.sh"
 for tool in sway swaymsg; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (Debian package sway)"; exit 77; }
+  command -v "$tool" >/dev/null || skip_test "$tool is not installed (Debian package sway)"
 done
 
 RUNTIME="$(mktemp -d)"   # sway's

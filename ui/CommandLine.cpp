@@ -5,11 +5,67 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
+#include <optional>
+
+namespace {
+// A file named on the command line: its absolute path, or why it cannot be
+// opened (a catalogue key; the name follows the text).
+struct NamedFile {
+    QString path;
+    QString errorKey;
+};
+
+#ifndef Q_OS_WIN
+// Bytes of a name as the system's encoding reads them; nothing when they are
+// not valid in it.
+std::optional<QString> decodedName(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QString name = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return name;
+}
+#endif
+
+NamedFile namedFile(const QString& argument)
+{
+    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (!address.match(argument).hasMatch()) {
+        const QString path = QDir::current().absoluteFilePath(argument);
+        // The system's bytes were decoded before we see them: one that was
+        // not valid came as U+FFFD, and no file has the name shown.
+        if (argument.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path))
+            return {{}, QStringLiteral("IDS_74")};
+        return {path, {}};
+    }
+    const QUrl url(argument);
+    const QString host = url.host();
+    if (!url.isValid() || url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0
+        || (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0))
+        return {{}, QStringLiteral("IDS_75")};
+#ifdef Q_OS_WIN
+    // Names are UTF-16 there, and Qt knows "/C:/..." paths.
+    return {QDir::cleanPath(url.toLocalFile()), {}};
+#else
+    // The path's bytes, decoded as the system decodes file names.
+    const std::optional<QString> path =
+        decodedName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    if (!path)
+        return {{}, QStringLiteral("IDS_74")};
+    return {QDir::cleanPath(*path), {}};
+#endif
+}
+}
 
 CommandLine readCommandLine(const QStringList& arguments)
 {
@@ -54,8 +110,16 @@ CommandLine readCommandLine(const QStringList& arguments)
     if (files.size() > 1)
         return fail(GetTextOrDefault(QStringLiteral("IDS_72"), language));
     // An empty argument names no file: the window opens as without one.
-    if (!files.isEmpty() && !files.constFirst().isEmpty())
-        line.file = QDir::current().absoluteFilePath(files.constFirst());
+    if (files.isEmpty() || files.constFirst().isEmpty())
+        return line;
+    const NamedFile named = namedFile(files.constFirst());
+    if (!named.errorKey.isEmpty()) {
+        line.outcome = CommandLine::Outcome::Fail;
+        line.text = QCoreApplication::applicationName() + QStringLiteral(": ")
+                    + GetTextOrDefault(named.errorKey, language) + files.constFirst() + u'\n';
+        return line;
+    }
+    line.file = named.path;
     return line;
 }
 

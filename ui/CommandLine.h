@@ -14,7 +14,10 @@ struct CommandLine {
 
 // `parzello [options] [FILE]`: --help and --version, at most one file.
 // "--" ends the options, so `parzello -- -name` opens the file "-name";
-// a lone "-" is a file of that name. Texts follow the locale's language,
+// a lone "-" is a file of that name. FILE may be a file: URL, as a file
+// manager passes it (percent-encoded, host empty or localhost); any other
+// "scheme://" address, and a name whose bytes the system's encoding cannot
+// read, fail with a message saying so. Texts follow the locale's language,
 // Qt's own ones through Qt's translation. Needs a QCoreApplication.
 CommandLine readCommandLine(const QStringList& arguments);
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs one QtTest program for ctest. ctest shows a passing test's output only
+# with -V, so a program whose cases skip would pass silently: here its skips
+# make it "Skipped" (exit 77) and their reasons go to the closing report. As
+# root a case may skip only for what the machine lacks (see skip-lib.sh);
+# any other skip fails the program. Usage: run_qtest.sh TEST_NAME PROGRAM...
+set -uo pipefail
+source "$(dirname "$0")/skip-lib.sh"
+NAME="$1"
+shift
+LOG="$(mktemp)"
+PROGRAM=
+trap '[ -n "$PROGRAM" ] && kill "$PROGRAM" 2>/dev/null; rm -f "$LOG"' EXIT
+trap 'exit 1' TERM INT HUP   # ctest's timeout: the program goes too
+
+# The program dies with this script, also when ctest kills it at a timeout.
+DIE_WITH_US=()
+command -v setpriv >/dev/null && DIE_WITH_US=(setpriv --pdeathsig KILL --)
+"${DIE_WITH_US[@]}" "$@" >"$LOG" 2>&1 &
+PROGRAM=$!
+wait "$PROGRAM"
+CODE=$?
+PROGRAM=
+cat "$LOG"
+if [ "$CODE" -gt 128 ]; then
+  echo "FAILED: $NAME ended by signal $((CODE - 128))"
+  exit 1
+fi
+[ "$CODE" -eq 0 ] || exit "$CODE"
+
+# QtTest's line for a skipped case: "SKIP   : TestClass::case(row) reason".
+mapfile -t SKIPS < <(sed -n 's/^SKIP   : [^:]*::\(.*\)$/\1/p' "$LOG")
+[ "${#SKIPS[@]}" -gt 0 ] || exit 0
+FORBIDDEN=0
+for skip in "${SKIPS[@]}"; do
+  reason="${skip#*) }"
+  if ! skip_allowed "$reason"; then
+    echo "FAILED: $skip  (run as root, this case must run)"
+    FORBIDDEN=1
+  fi
+done
+[ "$FORBIDDEN" -eq 0 ] || exit 1
+printf 'SKIPPED: %s\n' "${SKIPS[@]}"
+record_skips "$NAME" "${SKIPS[@]}"
+exit 77

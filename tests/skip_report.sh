@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# ctest runs this before its tests ("begin": forget the last run's skips) and
+# after them ("end": list every case that was skipped, with its reason).
+# Usage: skip_report.sh begin|end SKIPS_FOLDER
+set -euo pipefail
+case "$1" in
+  begin) rm -rf "$2"; mkdir -p "$2" ;;
+  end)
+    if compgen -G "$2/*" >/dev/null; then
+      echo "Skipped cases and why (run as root, only what the machine lacks may skip):"
+      cat "$2"/* | sed 's/^/  /'
+    else
+      echo "No test case was skipped."
+    fi
+    ;;
+esac
