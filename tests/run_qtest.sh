@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one QtTest program for ctest. ctest shows a passing test's output only
-# with -V, so a program whose cases skip would pass silently: here its skips
-# make it "Skipped" (exit 77) and their reasons go to the closing report. As
+# with -V, so a program whose cases skip would pass silently: here the skips'
+# reasons go to the closing report, and a program none of whose cases ran is
+# "Skipped" (exit 77); one whose other cases passed still passes. As
 # root a case may skip only for what the machine lacks (see skip-lib.sh);
 # any other skip fails the program. Usage: run_qtest.sh TEST_NAME PROGRAM...
 set -uo pipefail
@@ -42,4 +43,8 @@ done
 [ "$FORBIDDEN" -eq 0 ] || exit 1
 printf 'SKIPPED: %s\n' "${SKIPS[@]}"
 record_skips "$NAME" "${SKIPS[@]}"
+# "Totals: 5 passed, 0 failed, 1 skipped, ...": initTestCase and
+# cleanupTestCase count as passes of their own.
+PASSED=$(sed -n 's/^Totals: \([0-9]*\) passed.*/\1/p' "$LOG" | tail -1)
+[ "${PASSED:-0}" -gt 2 ] && exit 0
 exit 77
