@@ -175,15 +175,15 @@ void ParzelloMain::openFile(const QString& path)
     PageControl1->setCurrentIndex(part ? 1 : 0);
     if (exists)
         m_openDialog->setProperty("initialDir", file.absolutePath());
-    if (exists && part)
+    if (!exists) {
+        if (!part)
+            TabSheet1->nameSource(name);
+        showNotice(missingFileNotice(language(), name));
+    } else if (part) {
         TabSheet2->choosePart(name);
-    else if (exists)
+    } else {
         TabSheet1->chooseSource(name);
-    if (exists)
-        return;
-    if (!part)
-        TabSheet1->nameSource(name);
-    showNotice(missingFileNotice(language(), name));
+    }
 }
 
 // Files dragged onto the window: a source on the split page, a part on the

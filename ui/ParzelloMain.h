@@ -34,21 +34,19 @@ public:
 
     // Tests answer the window's message boxes and file dialogs through this.
     void setDialogPort(std::unique_ptr<DialogPort> port);
-    DialogPort& dialogPort() { return *m_dialogs; }
 
     // How runs copy; tests slow them down with a tiny buffer.
     void setCopyOptions(const CopyOptions& options) { m_copyOptions = options; }
     // Which file systems runs see; tests stand in a FAT drive or a full one.
     void setVolumes(std::shared_ptr<const VolumeProbe> volumes) { m_volumes = std::move(volumes); }
 
-    LanguageDispatcher& dispatcher() { return m_dispatcher; }
-    QString GetTextOrDefault(const QString& key) const;
     bool isRunning() const;
 
     // Opens a file named on the command line: a part on the join page, any
     // other file on the split page (relative names from the current folder).
     void openFile(const QString& path);
 
+    // What the pages show, for tests; they are driven through their controls.
     const SplitPage& splitPage() const { return *TabSheet1; }
     const JoinPage& joinPage() const { return *TabSheet2; }
 
@@ -79,6 +77,7 @@ private:
     void ToolButton1Click();
     void ToolButtonSTOPClick();
 
+    QString GetTextOrDefault(const QString& key) const;
     void buildControls();
     void connectHandlers();
     void applyLanguage(Language language);

@@ -202,14 +202,14 @@ bool SplitPage::isLastAnalysed(const QString& name) const
 
 // A source that cannot be opened leaves the page as it was; one that is not
 // a regular file is never measured, and no earlier figures stay to be used.
-qint64 SplitPage::AnalyseSource()
+void SplitPage::AnalyseSource()
 {
     const QString name = EditFNT->text();
     SysFile source;
     if (!source.openRead(name)) {
         showRefusal(source.notRegular() ? RunResult::failed(RunResult::NotRegular, name, 0)
                                         : RunResult::failed(RunResult::OpenSource, name, source.error()));
-        return 0;
+        return;
     }
     m_figures.TotalSize = qMax<qint64>(0, source.size());
     m_figures.MaxPartSize = m_figures.TotalSize;
@@ -228,7 +228,6 @@ qint64 SplitPage::AnalyseSource()
         EditMAX->setText(groupedNumber(proposedSize(m_figures.TotalSize, unit), QLocale()));
     }
     EditMAXChange();
-    return m_figures.TotalSize;
 }
 
 void SplitPage::showRefusal(const RunResult& refusal)
@@ -267,7 +266,7 @@ void SplitPage::ComboBoxBYTEChange()
     EditMAXChange();
 }
 
-qint64 SplitPage::UpdatePartCount()
+void SplitPage::UpdatePartCount()
 {
     m_figures.PartCount = partCountFor(m_figures.TotalSize, m_figures.MaxPartSize);
     QString count = QString::number(m_figures.PartCount) + u' ' + text("IDS_7");
@@ -276,7 +275,6 @@ qint64 SplitPage::UpdatePartCount()
     LabelPRTT->setText(count);
     LabelPRTT->show();
     emit startAllowedChanged();
-    return m_figures.PartCount;
 }
 
 void SplitPage::PresetChosen(int megabytes)

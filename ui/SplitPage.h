@@ -58,10 +58,10 @@ private:
 
     void ButtonFNTClick();
     void EditFNTExit();
-    qint64 AnalyseSource();
+    void AnalyseSource();
     void EditMAXChange();
     void ComboBoxBYTEChange();
-    qint64 UpdatePartCount();
+    void UpdatePartCount();
     void PresetChosen(int megabytes);
 
     void runPendingSourceCheck();
