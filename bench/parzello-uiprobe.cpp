@@ -57,8 +57,9 @@ int main(int argc, char* argv[])
     window.show();
     dialogs->next = source;
     window.findChild<QPushButton*>("ButtonFNT")->click();
-    window.findChild<QComboBox*>("ComboBoxBYTE")->setCurrentIndex(2);
-    window.ComboBoxBYTEChange();
+    auto* units = window.findChild<QComboBox*>("ComboBoxBYTE");
+    units->setCurrentIndex(2);
+    emit units->activated(2);
     window.findChild<QLineEdit*>("EditMAX")->setText("10");
 
     QElapsedTimer clock, gap;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "JoinPage.h"
+#include "SplitPage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,6 +41,7 @@ struct Window {
             items << combo->itemText(i);
         return items;
     }
+    void click(const char* button) { control<QAbstractButton>(*w, button)->click(); }
     bool startEnabled() const { return control<QToolButton>(*w, "ToolButtonGOS")->isEnabled(); }
 
     // Chooses a source through the "..." dialog.
@@ -50,8 +53,10 @@ struct Window {
     // Picks a unit and types a number, as the user would.
     void setSize(const QString& number, int unit)
     {
-        control<QComboBox>(*w, "ComboBoxBYTE")->setCurrentIndex(unit);
-        w->ComboBoxBYTEChange();
+        // A pick in the list as the user makes it: the index, then "activated".
+        auto* units = control<QComboBox>(*w, "ComboBoxBYTE");
+        units->setCurrentIndex(unit);
+        emit units->activated(unit);
         control<QLineEdit>(*w, "EditMAX")->setText(number);
     }
     void prepareSplit(const QString& source, const QString& number, int unit)
@@ -64,6 +69,21 @@ struct Window {
         control<QTabWidget>(*w, "PageControl1")->setCurrentIndex(1);
         dialogs->chosenFiles.enqueue(firstPart);
         control<QPushButton>(*w, "ButtonFNK")->click();
+    }
+    // Writes a name into the source field and leaves it with Tab, as the
+    // user does; the page checks the field then.
+    bool leaveSourceField(const QString& name)
+    {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            return false;
+        auto* edit = control<QLineEdit>(*w, "EditFNT");
+        edit->setFocus();
+        if (!QTest::qWaitFor([edit] { return edit->hasFocus(); }))
+            return false;
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        return !edit->hasFocus();
     }
     // Clicks Start and waits until the run has ended and its last message is shown.
     bool run(const char* start, int messages)

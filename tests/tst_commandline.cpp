@@ -185,10 +185,10 @@ private slots:
         const char* fieldName = page == 0 ? "EditFNT" : "EditFNK";
         QCOMPARE(win.text(fieldName), field.isEmpty() ? QString() : dir.filePath(field));
         if (page == 0) {
-            QCOMPARE(win.w->splitState().TotalSize, size);
+            QCOMPARE(win.w->splitPage().figures().TotalSize, size);
             QCOMPARE(win.startEnabled(), size > 0);
         } else {
-            QCOMPARE(win.w->joinState().TotalSize, size);
+            QCOMPARE(win.w->joinPage().shown().totalSize, size);
             QCOMPARE(control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled(), size > 0);
         }
         if (message.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "DialogPort.h"
+#include "ModalWatch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,15 +17,19 @@ class TestDialogPort : public QObject {
         Qt::TextFormat informativeFormat = Qt::AutoText;
         int width = 0, titleWidth = 0;
         bool wrappedTwin = false;
+        bool shown = false; // a message box opened and was looked at
     };
     // Shows the message through the real port and looks at the open box.
     static Seen show(const DialogPort::Message& message)
     {
         Seen seen;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QTRY_VERIFY(box->isVisible());
+        const ModalWatch watch([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            seen.shown = true;
             seen.text = box->text();
             seen.informative = box->informativeText();
             if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel"))
@@ -39,6 +44,7 @@ class TestDialogPort : public QObject {
         });
         QtDialogPort port;
         port.showMessage(nullptr, message, {"OK", "&Ja", "&Nein"});
+        seen.shown = seen.shown && watch.seen();
         return seen;
     }
 
@@ -48,6 +54,7 @@ private slots:
         const QString name = "/tmp/<b>a</b>.bin";
         const Seen seen = show({"Überschreiben?", "Zieldatei existert bereits", DialogPort::Icon::Warning,
                                 DialogPort::Buttons::YesNo, name});
+        QVERIFY(seen.shown);
         QCOMPARE(seen.text, "Überschreiben?");
         QCOMPARE(seen.informative, name);
         QCOMPARE(seen.informativeFormat, Qt::PlainText);
@@ -67,6 +74,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, twin);
         const Seen seen = show({text, "Fehler 36", DialogPort::Icon::Error, DialogPort::Buttons::Ok, "x"});
+        QVERIFY(seen.shown);
         QCOMPARE(seen.text, text);
         QVERIFY(seen.width <= QGuiApplication::primaryScreen()->availableGeometry().width());
         QCOMPARE(seen.wrappedTwin, twin);

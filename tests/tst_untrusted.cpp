@@ -126,7 +126,7 @@ private slots:
         if (pressStart)
             control<QToolButton>(*win.w, "ToolButtonGOS")->click();
         else
-            QCOMPARE(win.w->AnalyseSource(), 0);
+            QVERIFY(win.leaveSourceField(fifo));
         QVERIFY(clock.elapsed() < 1000);
         QVERIFY(!win.w->isRunning());
         QCOMPARE(win.dialogs->texts(), QStringList({text.arg(fifo)}));
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Error);
         QVERIFY(!win.startEnabled());
         QVERIFY(control<QLabel>(*win.w, "LabelFS")->isHidden());
-        QCOMPARE(win.w->splitState().TotalSize, 0);
+        QCOMPARE(win.w->splitPage().figures().TotalSize, 0);
         QCOMPARE(allEntries(dir), QStringList({"a.bin", "fifo"}));
     }
 
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(!win.w->isRunning());
         QCOMPARE(win.last().message.text, text.arg(part));
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Error);
-        QVERIFY(!start->isEnabled() || afterSurvey);
+        QVERIFY(!start->isEnabled()); // a set with a pipe in it is never offered to join
         QCOMPARE(readFile(result), before);
         QCOMPARE(allEntries(dir), QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}));
     }

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "ModalWatch.h"
 #include "ParzelloMain.h"
 #include "TestFiles.h"
 
@@ -56,7 +57,7 @@ private slots:
         QCOMPARE(count, "3  Dateien");
         QObject* openDialog = win.w->findChild<QObject*>("OpenDialogFNT");
 
-        win.w->ToolButtonENClick();
+        win.click("ToolButtonEN");
         QCOMPARE(win.tab(0), "Cut");
         QCOMPARE(win.tab(1), "Paste");
         QCOMPARE(win.text("LabelFNT"), "file to cut");
@@ -71,7 +72,7 @@ private slots:
         QCOMPARE(win.text("LabelFS"), size);
         QCOMPARE(win.text("LabelPRTT"), count);
 
-        win.w->ToolButtonDClick();
+        win.click("ToolButtonD");
         QCOMPARE(win.tab(0), "Schneiden");
         QCOMPARE(win.tab(1), "Kleben");
         QCOMPARE(win.text("LabelFNT"), "zu teilende Datei");
@@ -87,12 +88,13 @@ private slots:
         QCOMPARE(win.text("LabelPRTT"), count);
 
         // Computed texts take the language of the moment they are made.
-        win.w->ToolButtonENClick();
+        win.click("ToolButtonEN");
         win.setSize("500", 1);
         QCOMPARE(win.text("LabelPRTT"), "5  files");
         win.dialogs->messages.clear();
-        win.w->EditFNTExit();
+        QVERIFY(win.leaveSourceField(win.text("EditFNT")));
         QCOMPARE(win.text("LabelFS"), "2.500.000 Bytes");
+        QVERIFY(win.dialogs->messages.isEmpty());
     }
 
     void pagesKeepTheirStartButtons()
@@ -166,7 +168,7 @@ private slots:
         QCOMPARE(win.text("LabelPRTT"), "1  files");
         win.setSize("1", 2);
         QCOMPARE(win.text("LabelPRTT"), "5120  files");
-        QCOMPARE(win.w->splitState().MaxPartSize, 1048576);
+        QCOMPARE(win.w->splitPage().figures().MaxPartSize, 1048576);
     }
 
     void nothingAnalysedYet()
@@ -206,8 +208,7 @@ private slots:
     {
         Window win("en_US");
         QTemporaryDir dir;
-        control<QLineEdit>(*win.w, "EditFNT")->setText(dir.path());
-        QCOMPARE(win.w->AnalyseSource(), 0);
+        QVERIFY(win.leaveSourceField(dir.path()));
         QCOMPARE(win.dialogs->texts(), QStringList({"opening file "}));
         QCOMPARE(win.dialogs->messages.first().message.caption, "Error21");
         QCOMPARE(win.dialogs->messages.first().message.icon, DialogPort::Icon::Error);
@@ -322,9 +323,9 @@ private slots:
     {
         Window win("de_DE");
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
-        win.w->ToolButtonENClick();
+        win.click("ToolButtonEN");
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
-        win.w->ToolButtonDClick();
+        win.click("ToolButtonD");
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
     }
 
@@ -344,24 +345,26 @@ private slots:
         Window win("de_DE");
         win.w->show();
         if (english)
-            win.w->ToolButtonENClick();
+            win.click("ToolButtonEN");
         QString seenTitle, seenMemo, seenMark;
         bool widened = false;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(QApplication::activeModalWidget());
-            QWidget* info = QApplication::activeModalWidget();
+        const ModalWatch watch([&](QWidget* info) {
             seenTitle = info->windowTitle();
-            seenMemo = info->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
-            seenMark = info->findChild<QLabel*>("Label1")->text();
-            // The lower text areas widen with the window; the top one stays.
-            auto* memo1 = info->findChild<QWidget*>("Memo1");
+            auto* memo1 = info->findChild<QPlainTextEdit*>("Memo1");
             auto* memo3 = info->findChild<QWidget*>("Memo3");
-            const int width1 = memo1->width(), width3 = memo3->width();
-            info->resize(info->width() + 80, info->height());
-            widened = memo3->width() == width3 + 80 && memo1->width() == width1;
+            auto* mark = info->findChild<QLabel*>("Label1");
+            if (memo1 && memo3 && mark) {
+                seenMemo = memo1->toPlainText();
+                seenMark = mark->text();
+                // The lower text areas widen with the window; the top one stays.
+                const int width1 = memo1->width(), width3 = memo3->width();
+                info->resize(info->width() + 80, info->height());
+                widened = memo3->width() == width3 + 80 && memo1->width() == width1;
+            }
             info->close();
         });
         control<QToolButton>(*win.w, "ToolButton1")->click();
+        QVERIFY(watch.seen());
         QCOMPARE(seenTitle, title);
         QCOMPARE(seenMemo.split('\n').first(), firstLine);
         QCOMPARE(seenMark, "®");

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(win.text("EditMAX"), entry.section('(', 1).section(' ', 0, 0));
         QCOMPARE(win.units().at(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex()), "MB");
         QCOMPARE(win.text("LabelPRTT"), count);
-        QCOMPARE(win.w->splitState().MaxPartSize, maxPartSize);
+        QCOMPARE(win.w->splitPage().figures().MaxPartSize, maxPartSize);
         QVERIFY(win.startEnabled());
     }
 
@@ -76,8 +76,8 @@ private slots:
     {
         Window win("en_US");
         presetMenu(win)->actions().at(0)->trigger();
-        QVERIFY(win.w->splitState().MaxPartSize <= 4294967295LL);
-        win.w->ToolButtonDClick();
+        QVERIFY(win.w->splitPage().figures().MaxPartSize <= 4294967295LL);
+        win.click("ToolButtonD");
         QCOMPARE(presetMenu(win)->actions().at(0)->text(), "FAT32-Stick (4095 MB)");
     }
 
@@ -98,7 +98,7 @@ private slots:
                 seen << bar->text();
                 clock += 4000;
                 seen << win.w->progressText();
-                win.w->ToolButtonENClick();
+                win.click("ToolButtonEN");
                 seen << bar->text();
             }
             clock += 500;
@@ -123,7 +123,7 @@ private slots:
         connect(bar, &QProgressBar::valueChanged, win.w.get(), [&](int value) {
             if (value > 0 && clock == 0) {
                 clock += 4000;
-                win.w->ToolButtonSTOPClick();
+                win.click("ToolButtonSTOP");
             }
         });
         QVERIFY(win.run("ToolButtonGOS", 1));
@@ -131,7 +131,7 @@ private slots:
         const QString stopped = bar->text();
         QVERIFY2(QRegularExpression("^[1-9][0-9]? %$").match(stopped).hasMatch(), qPrintable(stopped));
         clock += 1000;
-        win.w->ToolButtonENClick();
+        win.click("ToolButtonEN");
         QCOMPARE(bar->text(), stopped);
     }
 

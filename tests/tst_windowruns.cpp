@@ -204,7 +204,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(base));
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(),
                  QString::number(now.count) + " Files." + QLocale().toString(now.totalSize) + "Bytes");
-        QCOMPARE(win.w->joinState().PartCount, now.count);
+        QCOMPARE(win.w->joinPage().shown().count, now.count);
 
         // The second Start joins what the page now shows.
         QVERIFY(win.run("ToolButtonGOK", 2));
@@ -335,8 +335,8 @@ private slots:
         const QString label = control<QLabel>(*win.w, "LabelPRTK")->text();
         control<QPushButton>(*win.w, "ButtonFNK")->click(); // the fake cancels
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(), label);
-        QCOMPARE(win.w->joinState().PartCount, 1);
-        QCOMPARE(win.w->joinState().TotalSize, 100);
+        QCOMPARE(win.w->joinPage().shown().count, 1);
+        QCOMPARE(win.w->joinPage().shown().totalSize, 100);
         QVERIFY(control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled());
     }
 
@@ -349,9 +349,9 @@ private slots:
         win.surveyFirstPart(dir.filePath("a.bin.dd0001"));
         writeRandomFile(dir.filePath("other"), 5000);
         win.prepareSplit(dir.filePath("other"), "1", 1);
-        QCOMPARE(win.w->joinState().TotalSize, 100);
-        QCOMPARE(win.w->splitState().TotalSize, 5000);
-        QCOMPARE(win.w->splitState().PartCount, 5);
+        QCOMPARE(win.w->joinPage().shown().totalSize, 100);
+        QCOMPARE(win.w->splitPage().figures().TotalSize, 5000);
+        QCOMPARE(win.w->splitPage().figures().PartCount, 5);
     }
 
     void undeletableOldPart()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Notice.h"
+
 #include <QString>
 #include <optional>
 
@@ -9,17 +11,11 @@ class QWidget;
 // seam, so tests can answer them without a modal loop.
 class DialogPort {
 public:
-    enum class Icon { Error, Warning, Information };
-    enum class Buttons { Ok, YesNo };
+    using Icon = Notice::Icon;
+    using Buttons = Notice::Buttons;
     enum class Answer { Ok, Yes, No };
+    using Message = Notice;
 
-    struct Message {
-        QString text;
-        QString caption;
-        Icon icon = Icon::Information;
-        Buttons buttons = Buttons::Ok;
-        QString informative; // below the text, on a line of its own: a file name, what an error means
-    };
     // Button labels in the active language.
     struct ButtonTexts {
         QString ok, yes, no;

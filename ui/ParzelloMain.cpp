@@ -1,27 +1,29 @@
-// The main window's shell: start-up, languages, pages, tool bar, dialogs.
+// The main window's shell: start-up, languages, tool bar, dialogs, runs.
 #include "ParzelloMain.h"
 
 #include "AccessibleNames.h"
 #include "CatalogueApplier.h"
-#include "ErrorText.h"
+#include "FileDrops.h"
 #include "Info.h"
+#include "JoinPage.h"
+#include "PartSet.h"
 #include "QtTranslations.h"
+#include "RunReport.h"
 #include "RunWorker.h"
+#include "SplitPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QScopedValueRollback>
-#include <QTabBar>
-#include <QTimer>
-#include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 ParzelloMain::ParzelloMain(QWidget* parent)
@@ -30,18 +32,18 @@ ParzelloMain::ParzelloMain(QWidget* parent)
     buildControls();
     // The German texts are the designed ones; the locale may then pick English.
     applyCatalogue(this, objectName(), mainCatalogue(), Language::German);
-    ComboBoxBYTE->setCurrentIndex(1);
+    TabSheet1->selectDefaultUnit();
     m_openDialog->setProperty("initialDir", QDir::homePath());
     m_worker = new RunWorker(this);
     connectHandlers();
     connect(&m_dispatcher, &LanguageDispatcher::languageChanged, this, &ParzelloMain::applyLanguage);
     m_dispatcher.setActiveLanguage(startupLanguage(QLocale()));
     installQtTranslation(m_dispatcher.activeLanguage());
-    translatePresets();
+    TabSheet1->translatePresets();
     nameButtonsForScreenReaders(this);
     fitToFont();
     setAcceptDrops(true);
-    EditFNT->setFocus();
+    TabSheet1->focusSourceField();
 }
 
 ParzelloMain::~ParzelloMain()
@@ -52,12 +54,9 @@ ParzelloMain::~ParzelloMain()
 
 void ParzelloMain::connectHandlers()
 {
-    connect(ButtonFNT, &QPushButton::clicked, this, &ParzelloMain::ButtonFNTClick);
-    EditFNT->installEventFilter(this);
-    connect(EditMAX, &QLineEdit::textChanged, this, &ParzelloMain::EditMAXChange);
-    connect(ComboBoxBYTE, &QComboBox::activated, this, &ParzelloMain::ComboBoxBYTEChange);
+    connect(TabSheet1, &SplitPage::startAllowedChanged, this, &ParzelloMain::updateStartButtons);
+    connect(TabSheet2, &JoinPage::startAllowedChanged, this, &ParzelloMain::updateStartButtons);
     connect(ToolButtonGOS, &QToolButton::clicked, this, &ParzelloMain::BitBtnGOClick);
-    connect(ButtonFNK, &QPushButton::clicked, this, &ParzelloMain::ButtonFNKClick);
     connect(ToolButtonGOK, &QToolButton::clicked, this, &ParzelloMain::BitBtnGOKClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, &ParzelloMain::PageControl1Change);
     connect(ToolButtonEND, &QToolButton::clicked, this, &ParzelloMain::ToolButtonENDClick);
@@ -93,7 +92,7 @@ void ParzelloMain::applyLanguage(Language language)
 {
     applyCatalogue(this, objectName(), mainCatalogue(), language);
     installQtTranslation(language);
-    translatePresets();
+    TabSheet1->translatePresets();
     nameButtonsForScreenReaders(this);
     // A run that has ended keeps its percentage, with no time left.
     if (ProgressBar1->isTextVisible())
@@ -101,41 +100,19 @@ void ParzelloMain::applyLanguage(Language language)
                                             : GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value()));
 }
 
-// Every message box of the window goes through here. An error box whose
-// caption carries an error number ("Fehler 28") says below its text what the
-// number means, so each error message explains itself.
-DialogPort::Answer ParzelloMain::message(const QString& text, const QString& caption, DialogPort::Icon icon,
-                                         DialogPort::Buttons buttons, const QString& informative)
+// Every message box of the window goes through here.
+DialogPort::Answer ParzelloMain::showNotice(const Notice& notice)
 {
     const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
-    const Language language = m_dispatcher.activeLanguage();
-    const auto button = [language](const char* key) {
-        return mainCatalogue().text(Section::DlgsCaptions, QString::fromLatin1(key), language);
+    const auto button = [this](const char* key) {
+        return mainCatalogue().text(Section::DlgsCaptions, QString::fromLatin1(key), language());
     };
-    DialogPort::Message shown{text, caption, icon, buttons, informative};
-    if (icon == DialogPort::Icon::Error && shown.informative.isEmpty()) {
-        if (const std::optional<int> error = errorNumberInCaption(caption, language))
-            shown.informative = errorMeaning(*error, language);
-    }
-    return m_dialogs->showMessage(this, shown, {button("OK"), button("Yes"), button("No")});
-}
-
-QString ParzelloMain::errorCaption(int error) const
-{
-    return errorCaptionFor(error, m_dispatcher.activeLanguage());
-}
-
-// A named pipe, device or socket where a file was expected. The text says
-// why; an error number would add nothing to it.
-void ParzelloMain::showNotRegular(const QString& name)
-{
-    message(GetTextOrDefault(QStringLiteral("IDS_40")) + name + u'\'',
-            GetTextOrDefault(QStringLiteral("IDS_3")).trimmed(), DialogPort::Icon::Error);
+    return m_dialogs->showMessage(this, notice, {button("OK"), button("Yes"), button("No")});
 }
 
 // The shared open dialog starts in the home folder, then where the user
 // last picked a file.
-std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)
+std::optional<QString> ParzelloMain::chooseFile(const QString& filter)
 {
     const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
     m_openDialog->setProperty("filter", filter);
@@ -144,6 +121,12 @@ std::optional<QString> ParzelloMain::runOpenDialog(const QString& filter)
     if (chosen)
         m_openDialog->setProperty("initialDir", QFileInfo(*chosen).absolutePath());
     return chosen;
+}
+
+void ParzelloMain::updateStartButtons()
+{
+    ToolButtonGOS->setEnabled(!isRunning() && TabSheet1->startAllowed());
+    ToolButtonGOK->setEnabled(!isRunning() && TabSheet2->startAllowed());
 }
 
 // The cursor stays on the page tabs: a field that took it would check itself
@@ -174,6 +157,73 @@ void ParzelloMain::ToolButton1Click()
 {
     TFormInfo info(m_dispatcher);
     info.exec();
+}
+
+// A file named on the command line (or by a file manager's "Open with"): a
+// part opens the join page with its set surveyed, any other file the split
+// page with that file analysed, as if it had been chosen in the page's dialog.
+// A name that is not there stays in the source field as if typed; a part
+// that is not there fills no field. Either way the notice names it.
+void ParzelloMain::openFile(const QString& path)
+{
+    if (isRunning() || path.isEmpty())
+        return;
+    const QFileInfo file(QDir::current().absoluteFilePath(path));
+    const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
+    const bool exists = file.exists();
+    const bool part = looksLikePartName(file.fileName()) && !file.isDir();
+    PageControl1->setCurrentIndex(part ? 1 : 0);
+    if (exists)
+        m_openDialog->setProperty("initialDir", file.absolutePath());
+    if (!exists) {
+        if (!part)
+            TabSheet1->nameSource(name);
+        showNotice(missingFileNotice(language(), name));
+    } else if (part) {
+        TabSheet2->choosePart(name);
+    } else {
+        TabSheet1->chooseSource(name);
+    }
+}
+
+// Files dragged onto the window: a source on the split page, a part on the
+// join page, exactly as if it had been chosen in the dialog.
+std::optional<QString> ParzelloMain::dropFor(const QDropEvent* event) const
+{
+    if (isRunning())
+        return std::nullopt;
+    return acceptedDrop(event->mimeData(), PageControl1->currentIndex() == 1);
+}
+
+void ParzelloMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (dropFor(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ParzelloMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (dropFor(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ParzelloMain::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = dropFor(event);
+    if (!file) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QString path = QDir::toNativeSeparators(*file);
+    if (PageControl1->currentIndex() == 1)
+        TabSheet2->choosePart(path);
+    else
+        TabSheet1->chooseSource(path);
 }
 
 // Closing the window stops a run and waits for its thread; no notice then.

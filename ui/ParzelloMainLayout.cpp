@@ -1,28 +1,18 @@
-// Builds the main window's controls at their designed places.
-#include "Anchors.h"
+// Builds the main window's tool bar, pages and progress bar at their designed places.
 #include "ParzelloMain.h"
 
-#include <QComboBox>
+#include "JoinPage.h"
+#include "NamedWidget.h"
+#include "SplitPage.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
 namespace {
 constexpr QSize ClientSize(479, 287);
-constexpr QSize PageSize(470, 194); // a page's client area in that window
-
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QToolButton* toolButton(QWidget* bar, const char* name, const char* icon, bool fixedWidth)
 {
@@ -36,14 +26,6 @@ QToolButton* toolButton(QWidget* bar, const char* name, const char* icon, bool f
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bar->layout()->addWidget(button);
     return button;
-}
-
-QLabel* label(QWidget* page, const char* name, Anchors& anchors, QRect rect)
-{
-    auto* l = named<QLabel>(page, name);
-    l->setTextFormat(Qt::PlainText);
-    anchors.place(l, rect);
-    return l;
 }
 }
 
@@ -88,49 +70,10 @@ void ParzelloMain::buildControls()
 
     PageControl1 = named<QTabWidget>(this, "PageControl1");
     window->place(PageControl1, {0, 40, 478, 222}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-    TabSheet1 = named<QWidget>(nullptr, "TabSheet1");
-    TabSheet2 = named<QWidget>(nullptr, "TabSheet2");
+    TabSheet1 = new SplitPage(*this);
+    TabSheet2 = new JoinPage(*this);
     PageControl1->addTab(TabSheet1, QString());
     PageControl1->addTab(TabSheet2, QString());
-
-    auto* split = new Anchors(TabSheet1, PageSize);
-    LabelFNT = label(TabSheet1, "LabelFNT", *split, {8, 8, 430, 20});
-    EditFNT = named<QLineEdit>(TabSheet1, "EditFNT");
-    split->place(EditFNT, {8, 32, 430, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
-    ButtonFNT = named<QPushButton>(TabSheet1, "ButtonFNT");
-    split->place(ButtonFNT, {442, 32, 24, 24}, Qt::TopEdge | Qt::RightEdge);
-    LabelFS = label(TabSheet1, "LabelFS", *split, {8, 64, 430, 20});
-    LabelMAX = label(TabSheet1, "LabelMAX", *split, {8, 98, 124, 24});
-    EditMAX = named<QLineEdit>(TabSheet1, "EditMAX");
-    split->place(EditMAX, {136, 96, 81, 28});
-    ComboBoxBYTE = named<QComboBox>(TabSheet1, "ComboBoxBYTE");
-    split->place(ComboBoxBYTE, {224, 96, 73, 28});
-    ToolButtonPRESET = named<QToolButton>(TabSheet1, "ToolButtonPRESET");
-    ToolButtonPRESET->setArrowType(Qt::DownArrow);
-    ToolButtonPRESET->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolButtonPRESET->setStyleSheet(QStringLiteral("#ToolButtonPRESET::menu-indicator { image: none; width: 0; }"));
-    split->place(ToolButtonPRESET, {300, 96, 24, 28});
-    buildPresets();
-    LabelPRTT = label(TabSheet1, "LabelPRTT", *split, {328, 98, 138, 44});
-    LabelPRTT->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LabelPRTT->setWordWrap(true);
-    LabelPRTT->setContentsMargins(0, 4, 0, 0); // first line level with the size label
-    setTabOrder(EditFNT, ButtonFNT);
-    setTabOrder(ButtonFNT, EditMAX);
-    setTabOrder(EditMAX, ComboBoxBYTE);
-    setTabOrder(ComboBoxBYTE, ToolButtonPRESET);
-    LabelFNT->setBuddy(EditFNT); // screen readers name a field by its label
-    LabelMAX->setBuddy(EditMAX);
-
-    auto* join = new Anchors(TabSheet2, PageSize);
-    Label1 = label(TabSheet2, "Label1", *join, {8, 8, 430, 20});
-    EditFNK = named<QLineEdit>(TabSheet2, "EditFNK");
-    join->place(EditFNK, {8, 32, 430, 24});
-    ButtonFNK = named<QPushButton>(TabSheet2, "ButtonFNK");
-    join->place(ButtonFNK, {442, 32, 24, 24});
-    LabelPRTK = label(TabSheet2, "LabelPRTK", *join, {8, 72, 458, 20});
-    setTabOrder(EditFNK, ButtonFNK);
-    Label1->setBuddy(EditFNK);
 
     ProgressBar1 = named<QProgressBar>(this, "ProgressBar1");
     ProgressBar1->setRange(0, 100);
@@ -142,10 +85,6 @@ void ParzelloMain::buildControls()
 
     m_openDialog = new QObject(this);
     m_openDialog->setObjectName(QStringLiteral("OpenDialogFNT"));
-
-    LabelFS->hide();
-    LabelPRTT->hide();
-    LabelPRTK->hide();
 }
 
 // The tool bar and the progress bar were designed for a small font: they grow

@@ -1,0 +1,42 @@
+#include "JoinStart.h"
+
+#include <QFileInfo>
+
+QString baseNameOfPart(const QString& partName)
+{
+    return partName.size() > PartSuffixLength ? partName.chopped(PartSuffixLength) : QString();
+}
+
+RunResult surveyRefusal(const SetSurvey& survey)
+{
+    for (const SetEntry& entry : survey.entries) {
+        if (entry.kind == SetEntry::Other)
+            return RunResult::failed(RunResult::NotRegular, entry.path, 0);
+    }
+    return {};
+}
+
+JoinStart planJoin(const QString& resultName, const SetSurvey& shown, const CopyOptions& copy,
+                   std::shared_ptr<const VolumeProbe> volumes)
+{
+    JoinStart plan;
+    if (shown.totalSize <= 0)
+        return plan;
+    plan.now = surveySet(resultName);
+    if (!sameFigures(shown, plan.now)) {
+        plan.kind = JoinStart::ChangedSinceShown;
+        return plan;
+    }
+    for (const RunResult& refusal : {joinTargetRefusal(resultName, shown.count),
+                                     missingPartRefusal(resultName, plan.now)}) {
+        if (refusal.outcome != RunResult::Finished) {
+            plan.kind = JoinStart::Refused;
+            plan.refusal = refusal;
+            return plan;
+        }
+    }
+    plan.request = joinRequestFor(resultName, plan.now, copy);
+    plan.request.volumes = std::move(volumes);
+    plan.kind = QFileInfo::exists(resultName) ? JoinStart::AskBeforeReplacing : JoinStart::Run;
+    return plan;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// One message the window shows: its text, caption, icon, buttons, and a line
+// below the text (a file name, or what an error number means).
+struct Notice {
+    enum class Icon { Error, Warning, Information };
+    enum class Buttons { Ok, YesNo };
+
+    QString text;
+    QString caption;
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::Ok;
+    QString informative;
+};

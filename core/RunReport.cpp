@@ -1,0 +1,176 @@
+#include "RunReport.h"
+
+#include "ErrorText.h"
+#include "PartSizing.h"
+
+#include <QLocale>
+
+namespace {
+class Texts {
+public:
+    explicit Texts(Language language) : m_language(language) {}
+    QString operator()(const char* key) const { return GetTextOrDefault(QString::fromLatin1(key), m_language); }
+    Language language() const { return m_language; }
+
+private:
+    Language m_language;
+};
+
+QString quotedName(const QString& start, const QString& name) { return start + name + u'\''; }
+
+Notice explained(Notice notice, Language language)
+{
+    if (notice.icon == Notice::Icon::Error && notice.informative.isEmpty()) {
+        if (const std::optional<int> error = errorNumberInCaption(notice.caption, language))
+            notice.informative = errorMeaning(*error, language);
+    }
+    return notice;
+}
+
+Notice fileError(const Texts& text, const char* start, const RunResult& result)
+{
+    return explained({quotedName(text(start), result.fileName), errorCaptionFor(result.error, text.language()),
+                      Notice::Icon::Error},
+                     text.language());
+}
+
+// A named pipe, device or socket where a file was expected. The text says
+// why; an error number would add nothing to it.
+Notice notRegular(const Texts& text, const QString& name)
+{
+    return {quotedName(text("IDS_40"), name), text("IDS_3").trimmed(), Notice::Icon::Error};
+}
+
+Notice openSourceFailed(const Texts& text, int error)
+{
+    return explained({text("IDS_2"), errorCaptionFor(error, text.language()), Notice::Icon::Error}, text.language());
+}
+
+// A run refused or failed without an error number: the set changed, another
+// run holds it, or the folder cannot take the result. No space and a part
+// size FAT cannot take name no file in their text: the file they refuse to
+// write goes below it.
+std::optional<Notice> checkNotice(const Texts& text, const RunResult& result)
+{
+    QString says;
+    QString below;
+    switch (result.failure) {
+    case RunResult::Changed:
+        says = quotedName(text("IDS_42"), result.fileName);
+        break;
+    case RunResult::InUse:
+        says = quotedName(text("IDS_43"), result.fileName);
+        break;
+    case RunResult::NoSpace:
+        says = text("IDS_44") + groupedNumber(result.needed, QLocale()) + QStringLiteral(" > ")
+               + groupedNumber(result.available, QLocale()) + text("IDS_5");
+        below = result.fileName;
+        break;
+    case RunResult::FatPartTooLarge:
+        says = text("IDS_45");
+        below = result.fileName;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return Notice{says, QString(), Notice::Icon::Error, Notice::Buttons::Ok, below};
+}
+
+// The failure's own notice; nothing for a run that did not fail.
+std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
+{
+    if (std::optional<Notice> check = checkNotice(text, result))
+        return check;
+    switch (result.failure) {
+    case RunResult::None:
+        return std::nullopt;
+    case RunResult::OpenSource:
+        return openSourceFailed(text, result.error);
+    case RunResult::NotRegular:
+        return notRegular(text, result.fileName);
+    case RunResult::TooManyParts:
+        return Notice{QString::number(result.parts) + u' ' + text("IDS_7") + text("IDS_38"), QString(),
+                      Notice::Icon::Error};
+    case RunResult::DeleteOldSet:
+        return Notice{text("IDS_13") + u'\n' + result.fileName, text("IDS_14"), Notice::Icon::Error};
+    case RunResult::CreatePart:
+        return fileError(text, "IDS_18", result);
+    case RunResult::WriteFile:
+        return fileError(text, "IDS_20", result);
+    default:
+        return fileError(text, "IDS_39", result);
+    }
+}
+}
+
+QList<Notice> describeSplitResult(const RunResult& result, Language language)
+{
+    const Texts text(language);
+    QList<Notice> notices;
+    if (std::optional<Notice> failure = splitFailure(text, result))
+        notices << *failure;
+    const bool started = result.failure != RunResult::OpenSource && result.failure != RunResult::NotRegular;
+    if (started && result.outcome == RunResult::Finished)
+        notices << Notice{text("IDS_23"), QString(), Notice::Icon::Information};
+    else if (started)
+        notices << Notice{text("IDS_22"), QString(), Notice::Icon::Warning};
+    for (Notice& notice : notices)
+        notice = explained(notice, language);
+    return notices;
+}
+
+Notice splitRefusalNotice(const RunResult& refusal, Language language)
+{
+    return explained(splitFailure(Texts(language), refusal).value_or(Notice{}), language);
+}
+
+namespace {
+Notice joinNotice(const Texts& text, const RunResult& result, const QString& resultName)
+{
+    if (std::optional<Notice> check = checkNotice(text, result))
+        return *check;
+    switch (result.failure) {
+    case RunResult::None:
+        if (result.outcome == RunResult::Finished)
+            return {resultName, text("IDS_37"), Notice::Icon::Information};
+        return {text("IDS_22"), QString(), Notice::Icon::Warning};
+    case RunResult::NotRegular:
+        return notRegular(text, result.fileName);
+    case RunResult::CreateResult:
+        return fileError(text, "IDS_30", result);
+    case RunResult::OpenPart:
+        return fileError(text, "IDS_35", result);
+    case RunResult::ReadFile:
+        return fileError(text, "IDS_39", result);
+    default:
+        return fileError(text, "IDS_20", result);
+    }
+}
+
+}
+
+Notice describeJoinResult(const RunResult& result, const QString& resultName, Language language)
+{
+    return explained(joinNotice(Texts(language), result, resultName), language);
+}
+
+Notice replaceQuestion(const QString& resultName, Language language)
+{
+    const Texts text(language);
+    return {text("IDS_1"), text("IDS_4"), Notice::Icon::Warning, Notice::Buttons::YesNo, resultName};
+}
+
+Notice splitChangedNotice(Language language)
+{
+    return {Texts(language)("IDS_46"), QString(), Notice::Icon::Information};
+}
+
+Notice joinChangedNotice(Language language)
+{
+    return {Texts(language)("IDS_41"), QString(), Notice::Icon::Information};
+}
+
+Notice missingFileNotice(Language language, const QString& missingName)
+{
+    return {Texts(language)("IDS_0"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, missingName};
+}

@@ -1,0 +1,340 @@
+// The rules behind the pages' Start buttons and the window's messages,
+// without a widget: what Start comes to for what a page shows, and how a
+// run's result reads.
+#include "ErrorText.h"
+#include "JoinStart.h"
+#include "PartSet.h"
+#include "RunReport.h"
+#include "SplitStart.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(RunResult)
+Q_DECLARE_METATYPE(Notice)
+
+namespace {
+void writeSet(const QString& base, const QList<qint64>& sizes)
+{
+    for (qsizetype n = 0; n < sizes.size(); ++n)
+        if (sizes[n] >= 0)
+            writeRandomFile(partFileName(base, n + 1), sizes[n], quint32(n + 1));
+}
+
+RunResult failed(RunResult::Failure failure, const QString& name = QStringLiteral("/d/a.bin"), int error = 0)
+{
+    return RunResult::failed(failure, name, error);
+}
+
+QString describe(const Notice& n)
+{
+    static const char* icons[] = {"Error", "Warning", "Information"};
+    return QStringLiteral("%1 | %2 | %3 | %4%5")
+        .arg(n.text, n.caption, QLatin1String(icons[int(n.icon)]), n.informative,
+             n.buttons == Notice::Buttons::YesNo ? QStringLiteral(" | yes/no") : QString());
+}
+}
+
+class TestPageRules : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void splitStartAllowed_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("parts");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("nothing measured") << qint64(0) << qint64(0) << false;
+        QTest::newRow("one byte, one part") << qint64(1) << qint64(1) << true;
+        QTest::newRow("9999 parts") << qint64(9999) << qint64(9999) << true;
+        QTest::newRow("10000 parts") << qint64(10000) << qint64(10000) << false;
+        QTest::newRow("no part") << qint64(5) << qint64(0) << false;
+    }
+    void splitStartAllowed()
+    {
+        QFETCH(qint64, total);
+        QFETCH(qint64, parts);
+        QFETCH(bool, allowed);
+        QCOMPARE(::splitStartAllowed(total, parts), allowed);
+    }
+
+    // The page shows a.bin (1000 bytes, parts of 300) unless "shown" says
+    // otherwise; the field may name another file.
+    void planSplit_data()
+    {
+        QTest::addColumn<QString>("field");    // in the folder; "" for a.bin
+        QTest::addColumn<bool>("shown");       // a.bin was measured and is shown
+        QTest::addColumn<qint64>("sizeNow");   // a.bin's size at Start
+        QTest::addColumn<QString>("sizeField");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("measured");  // -1: not measured again
+        QTest::addColumn<qint64>("partSize");  // of the request
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("error");
+        const int run = SplitStart::Run, refused = SplitStart::Refused;
+        QTest::newRow("as shown") << "" << true << qint64(1000) << "300" << 0 << run << qint64(-1) << qint64(300)
+                                  << int(RunResult::None) << 0;
+        QTest::newRow("typed, never left") << "" << false << qint64(1000) << "1" << 1 << run << qint64(1000)
+                                           << qint64(1024) << int(RunResult::None) << 0;
+        QTest::newRow("typed, too many parts") << "" << false << qint64(10000) << "1" << 0 << int(SplitStart::NotAllowed)
+                                               << qint64(10000) << qint64(0) << int(RunResult::None) << 0;
+        QTest::newRow("typed, empty file") << "" << false << qint64(0) << "1" << 0 << int(SplitStart::NotAllowed)
+                                           << qint64(0) << qint64(0) << int(RunResult::None) << 0;
+        QTest::newRow("shown file grew") << "" << true << qint64(1200) << "300" << 0
+                                         << int(SplitStart::ChangedSinceShown) << qint64(1200) << qint64(0)
+                                         << int(RunResult::None) << 0;
+        QTest::newRow("shown file shrank") << "" << true << qint64(10) << "300" << 0
+                                           << int(SplitStart::ChangedSinceShown) << qint64(10) << qint64(0)
+                                           << int(RunResult::None) << 0;
+        QTest::newRow("missing") << "none.bin" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
+                                 << qint64(0) << int(RunResult::OpenSource) << ENOENT;
+        QTest::newRow("a folder") << "folder" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
+                                  << qint64(0) << int(RunResult::OpenSource) << EISDIR;
+        QTest::newRow("a named pipe") << "fifo" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
+                                      << qint64(0) << int(RunResult::NotRegular) << 0;
+        QTest::newRow("another name of its own old part")
+            << "link.bin" << false << qint64(1000) << "300" << 0 << refused << qint64(600) << qint64(0)
+            << int(RunResult::DeleteOldSet) << 0;
+    }
+    void planSplit()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, shown);
+        QFETCH(qint64, sizeNow);
+        QFETCH(QString, sizeField);
+        QFETCH(int, unit);
+        QFETCH(int, kind);
+        QFETCH(qint64, measured);
+        QFETCH(qint64, partSize);
+        QFETCH(int, failure);
+        QFETCH(int, error);
+        if (ranInChild()) // a named pipe opened the wrong way would wait forever
+            return;
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, sizeNow);
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY(makeFifo(dir.filePath("fifo")));
+        writeSet(dir.filePath("link.bin"), {400, 600});
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("link.bin.dd0002")).constData(),
+                        QFile::encodeName(dir.filePath("link.bin")).constData()),
+                 0);
+        const QString name = field.isEmpty() ? source : dir.filePath(field);
+
+        const SplitShown page{name, shown ? name : QString(), shown ? 1000 : 0, shown ? 300 : 0, sizeField, unit};
+        const SplitStart plan = ::planSplit(page);
+        QCOMPARE(int(plan.kind), kind);
+        QCOMPARE(plan.measuredSize.value_or(-1), measured);
+        QCOMPARE(int(plan.refusal.failure), failure);
+        QCOMPARE(plan.refusal.error, error);
+        if (failure == RunResult::DeleteOldSet)
+            QCOMPARE(plan.refusal.fileName, dir.filePath("link.bin.dd0002"));
+        else if (failure != RunResult::None)
+            QCOMPARE(plan.refusal.fileName, name);
+        if (kind == SplitStart::Run) {
+            QCOMPARE(plan.request.source, name);
+            QCOMPARE(plan.request.maxPartSize, partSize);
+        }
+    }
+
+    // The page shows a.bin's set of three parts (100, 100, 50) unless a row
+    // says otherwise; "change" is what happens before Start.
+    void planJoin_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<qint64>("countNow");
+        QTest::newRow("as shown") << "" << int(JoinStart::Run) << int(RunResult::None) << 0 << qint64(3);
+        QTest::newRow("a file has the result's name")
+            << "result" << int(JoinStart::AskBeforeReplacing) << int(RunResult::None) << 0 << qint64(3);
+        QTest::newRow("a part added") << "add" << int(JoinStart::ChangedSinceShown) << int(RunResult::None) << 0
+                                      << qint64(4);
+        QTest::newRow("a part grew") << "grow" << int(JoinStart::ChangedSinceShown) << int(RunResult::None) << 0
+                                     << qint64(3);
+        QTest::newRow("nothing shown") << "unshown" << int(JoinStart::NothingToJoin) << int(RunResult::None) << 0
+                                       << qint64(0);
+        QTest::newRow("the result is a folder")
+            << "folder" << int(JoinStart::Refused) << int(RunResult::CreateResult) << EISDIR << qint64(3);
+        QTest::newRow("a gap, shown as such")
+            << "gap" << int(JoinStart::Refused) << int(RunResult::OpenPart) << ENOENT << qint64(2);
+    }
+    void planJoin()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, kind);
+        QFETCH(int, failure);
+        QFETCH(int, error);
+        QFETCH(qint64, countNow);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeSet(base, change == "gap" ? QList<qint64>{100, -1, 50} : QList<qint64>{100, 100, 50});
+        SetSurvey shown = change == "unshown" ? SetSurvey{} : surveySet(base);
+        if (change == "result")
+            writeRandomFile(base, 7);
+        else if (change == "add")
+            writeRandomFile(partFileName(base, 4), 10);
+        else if (change == "grow")
+            writeRandomFile(partFileName(base, 2), 101);
+        else if (change == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("a.bin"));
+
+        const JoinStart plan = ::planJoin(base, shown);
+        QCOMPARE(int(plan.kind), kind);
+        QCOMPARE(int(plan.refusal.failure), failure);
+        QCOMPARE(plan.refusal.error, error);
+        QCOMPARE(plan.now.count, countNow);
+        if (kind == JoinStart::Run || kind == JoinStart::AskBeforeReplacing) {
+            QCOMPARE(plan.request.result, base);
+            QCOMPARE(plan.request.partSizes, QList<qint64>({100, 100, 50}));
+        }
+    }
+
+    void baseNameOfPart_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("first part") << "/d/video.mp4.dd0001" << "/d/video.mp4";
+        QTest::newRow("any part") << "/d/a.dd0417" << "/d/a";
+        QTest::newRow("only the suffix") << ".dd0001" << "";
+        QTest::newRow("shorter") << "a.dd1" << "";
+    }
+    void baseNameOfPart()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, base);
+        QCOMPARE(::baseNameOfPart(part), base);
+    }
+
+    void surveyWithAPipeIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeSet(base, {10, -1, 10});
+        QCOMPARE(surveyRefusal(surveySet(base)).outcome, RunResult::Finished);
+        QVERIFY(makeFifo(partFileName(base, 2)));
+        const RunResult refusal = surveyRefusal(surveySet(base));
+        QCOMPARE(refusal.failure, RunResult::NotRegular);
+        QCOMPARE(refusal.fileName, partFileName(base, 2));
+    }
+
+    // Every notice: text | caption | icon | line below, for both languages.
+    void splitResult_data()
+    {
+        QTest::addColumn<RunResult>("result");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("notices");
+        RunResult stopped;
+        stopped.outcome = RunResult::Stopped;
+        RunResult tooMany = failed(RunResult::TooManyParts);
+        tooMany.parts = 12000;
+        RunResult noSpace = failed(RunResult::NoSpace, "/d/a.bin.dd0001");
+        noSpace.needed = 5000;
+        noSpace.available = 1234;
+        const int de = int(Language::German), en = int(Language::English);
+        QTest::newRow("finished") << RunResult() << de << QStringList{"Bearbeitung beendet |  | Information | "};
+        QTest::newRow("stopped") << stopped << en << QStringList{"processing aborted |  | Warning | "};
+        QTest::newRow("source cannot be opened: no final notice")
+            << failed(RunResult::OpenSource, "/d/a.bin", EACCES) << de
+            << QStringList{"beim Öffnen der Datei | Fehler 13 | Error | Zugriff verweigert."};
+        QTest::newRow("not a regular file: no final notice")
+            << failed(RunResult::NotRegular, "/d/<b>p") << en
+            << QStringList{"not a regular file: '/d/<b>p' | Error | Error | "};
+        QTest::newRow("too many parts")
+            << tooMany << de
+            << QStringList{"12000  Dateien – höchstens 9999 Teile |  | Error | ",
+                           "Bearbeitung abgebrochen |  | Warning | "};
+        QTest::newRow("old set cannot be deleted")
+            << failed(RunResult::DeleteOldSet, "/d/a.bin.dd0003", EISDIR) << en
+            << QStringList{"deleting existing result files\n/d/a.bin.dd0003 | ERROR | Error | ",
+                           "processing aborted |  | Warning | "};
+        QTest::newRow("part cannot be written, disk full")
+            << failed(RunResult::WriteFile, "/d/a.bin.dd0002", ENOSPC) << en
+            << QStringList{"writing file '/d/a.bin.dd0002' | Error28 | Error | No space left on device.",
+                           "processing aborted |  | Warning | "};
+        QTest::newRow("part cannot be created")
+            << failed(RunResult::CreatePart, "/d/a.bin.dd0002", ENAMETOOLONG) << de
+            << QStringList{"Anlegen der Datei '/d/a.bin.dd0002' | Fehler 36 | Error | Der Dateiname ist zu lang.",
+                           "Bearbeitung abgebrochen |  | Warning | "};
+        QTest::newRow("source changed")
+            << failed(RunResult::Changed) << en
+            << QStringList{"changed while being processed: '/d/a.bin' |  | Error | ", "processing aborted |  | Warning | "};
+        QTest::newRow("no space: the part below")
+            << noSpace << en
+            << QStringList{"Not enough free space: 5,000 > 1,234 Bytes |  | Error | /d/a.bin.dd0001",
+                           "processing aborted |  | Warning | "};
+    }
+    void splitResult()
+    {
+        QFETCH(RunResult, result);
+        QFETCH(int, language);
+        QFETCH(QStringList, notices);
+        QStringList seen;
+        for (const Notice& notice : describeSplitResult(result, Language(language)))
+            seen << describe(notice);
+        QCOMPARE(seen, notices);
+        if (result.failure != RunResult::None)
+            QCOMPARE(describe(splitRefusalNotice(result, Language(language))), notices.first());
+    }
+
+    void joinResult_data()
+    {
+        QTest::addColumn<RunResult>("result");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("notice");
+        RunResult stopped;
+        stopped.outcome = RunResult::Stopped;
+        const int de = int(Language::German), en = int(Language::English);
+        QTest::newRow("finished: the result's name") << RunResult() << de << "/d/a.bin | angelegt | Information | ";
+        QTest::newRow("stopped") << stopped << de << "Bearbeitung abgebrochen |  | Warning | ";
+        QTest::newRow("result is a folder") << failed(RunResult::CreateResult, "/d/a.bin", EISDIR) << de
+                                            << "beim Anlegen der Datei '/d/a.bin' | Fehler 21 | Error | "
+                                               "Das ist ein Ordner, keine Datei.";
+        QTest::newRow("part missing") << failed(RunResult::OpenPart, "/d/a.bin.dd0002", ENOENT) << en
+                                      << "opening file '/d/a.bin.dd0002' | Error2 | Error | No such file or folder.";
+        QTest::newRow("part cannot be read") << failed(RunResult::ReadFile, "/d/a.bin.dd0002", EIO) << en
+                                             << "reading file '/d/a.bin.dd0002' | Error5 | Error | "
+                                                + errorMeaning(EIO, Language::English);
+        QTest::newRow("result cannot be written") << failed(RunResult::WriteFile, "/d/a.bin", EFBIG) << de
+                                                  << "Schreiben der Datei '/d/a.bin' | Fehler 27 | Error | "
+                                                     + errorMeaning(EFBIG, Language::German);
+        QTest::newRow("pipe in the set") << failed(RunResult::NotRegular, "/d/a.bin.dd0002") << de
+                                         << "keine gewöhnliche Datei: '/d/a.bin.dd0002' | Fehler | Error | ";
+        QTest::newRow("in use") << failed(RunResult::InUse, "/d/a.bin") << en
+                                << "is being processed in another window: '/d/a.bin' |  | Error | ";
+        QTest::newRow("FAT: the result below") << failed(RunResult::FatPartTooLarge, "/d/a.bin") << de
+                                               << GetTextOrDefault("IDS_45", Language::German)
+                                                      + " |  | Error | /d/a.bin";
+    }
+    void joinResult()
+    {
+        QFETCH(RunResult, result);
+        QFETCH(int, language);
+        QFETCH(QString, notice);
+        QCOMPARE(describe(describeJoinResult(result, QStringLiteral("/d/a.bin"), Language(language))), notice);
+    }
+
+    void questionsAndNotices()
+    {
+        QCOMPARE(describe(replaceQuestion("/d/<b>a", Language::German)),
+                 "Überschreiben? | Zieldatei existert bereits | Warning | /d/<b>a | yes/no");
+        QCOMPARE(describe(missingFileNotice(Language::English, "/d/x.dd0001")),
+                 "File does not exists |  | Information | /d/x.dd0001");
+        QCOMPARE(describe(missingFileNotice(Language::German)), "Die Datei existiert nicht |  | Information | ");
+        QVERIFY(splitChangedNotice(Language::English).text != joinChangedNotice(Language::English).text);
+        QCOMPARE(joinChangedNotice(Language::German).text, GetTextOrDefault("IDS_41", Language::German));
+    }
+};
+
+QTEST_MAIN(TestPageRules)
+#include "tst_pagerules.moc"

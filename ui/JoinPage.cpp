@@ -1,0 +1,104 @@
+// The join page: choosing a set by one of its parts, and what it adds up to.
+#include "JoinPage.h"
+
+#include "NamedWidget.h"
+#include "PageHost.h"
+#include "PartSizing.h"
+#include "RunReport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+JoinPage::JoinPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("TabSheet2"));
+    buildControls();
+    connect(ButtonFNK, &QPushButton::clicked, this, &JoinPage::ButtonFNKClick);
+}
+
+void JoinPage::buildControls()
+{
+    auto* join = new Anchors(this, PageSize);
+    Label1 = plainLabel(this, "Label1", *join, {8, 8, 430, 20});
+    EditFNK = named<QLineEdit>(this, "EditFNK");
+    join->place(EditFNK, {8, 32, 430, 24});
+    ButtonFNK = named<QPushButton>(this, "ButtonFNK");
+    join->place(ButtonFNK, {442, 32, 24, 24});
+    LabelPRTK = plainLabel(this, "LabelPRTK", *join, {8, 72, 458, 20});
+    setTabOrder(EditFNK, ButtonFNK);
+    Label1->setBuddy(EditFNK);
+    LabelPRTK->hide();
+}
+
+QString JoinPage::text(const char* key) const
+{
+    return GetTextOrDefault(QString::fromLatin1(key), m_host.language());
+}
+
+void JoinPage::setLocked(bool locked)
+{
+    EditFNK->setEnabled(!locked);
+    ButtonFNK->setEnabled(!locked);
+}
+
+// A cancelled dialog leaves the previous survey as it was.
+void JoinPage::ButtonFNKClick()
+{
+    if (const std::optional<QString> chosen = m_host.chooseFile(text("IDS_24")))
+        choosePart(QDir::toNativeSeparators(*chosen));
+}
+
+void JoinPage::choosePart(const QString& part)
+{
+    const QString base = baseNameOfPart(part);
+    EditFNK->setText(base);
+    showSurvey(surveySet(base));
+}
+
+// The page keeps what it shows; Start joins only what is still that. False
+// when the set holds something that is not a file: it is never joined.
+bool JoinPage::showSurvey(const SetSurvey& survey)
+{
+    if (const RunResult refusal = surveyRefusal(survey); refusal.outcome != RunResult::Finished) {
+        m_shown = {};
+        LabelPRTK->hide();
+        emit startAllowedChanged();
+        m_host.showNotice(describeJoinResult(refusal, QString(), m_host.language()));
+        return false;
+    }
+    m_shown = survey;
+    LabelPRTK->setText(QString::number(m_shown.count) + text("IDS_26") + groupedNumber(m_shown.totalSize, QLocale())
+                       + text("IDS_28"));
+    LabelPRTK->show();
+    emit startAllowedChanged();
+    return true;
+}
+
+// The set may have changed since the page showed it (split again, a part
+// added, the name edited): then the page shows what is there now and starts
+// nothing, so the user never gets a result other than the one shown.
+std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
+{
+    const QString result = EditFNK->text();
+    JoinStart plan = planJoin(result, m_shown, copy, std::move(volumes));
+    switch (plan.kind) {
+    case JoinStart::NothingToJoin:
+        return std::nullopt;
+    case JoinStart::ChangedSinceShown:
+        if (showSurvey(plan.now))
+            m_host.showNotice(joinChangedNotice(m_host.language()));
+        return std::nullopt;
+    case JoinStart::Refused:
+        m_host.showNotice(describeJoinResult(plan.refusal, result, m_host.language()));
+        return std::nullopt;
+    case JoinStart::AskBeforeReplacing:
+        if (m_host.showNotice(replaceQuestion(result, m_host.language())) != DialogPort::Answer::Yes)
+            return std::nullopt;
+        return plan.request;
+    case JoinStart::Run:
+        return plan.request;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "JoinStart.h"
+
+#include <QWidget>
+#include <optional>
+
+class PageHost;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The join page: a set chosen by one of its parts, and what it adds up to.
+// It hands the window a join of exactly the set it shows.
+class JoinPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit JoinPage(PageHost& host, QWidget* parent = nullptr);
+
+    // The set as the page shows it: count, total, each part's size.
+    const SetSurvey& shown() const { return m_shown; }
+    bool startAllowed() const { return m_shown.totalSize > 0; }
+
+    // Start pressed: the join to run, or nothing when the page refused,
+    // redrew a changed set or the user declined to replace the result.
+    std::optional<JoinRequest> startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes);
+
+    // A part named from outside the page (a drop, the command line), as if
+    // picked in the dialog.
+    void choosePart(const QString& part);
+    void setLocked(bool locked);
+
+signals:
+    void startAllowedChanged();
+
+private:
+    void buildControls();
+    QString text(const char* key) const;
+
+    void ButtonFNKClick();
+    bool showSurvey(const SetSurvey& survey);
+
+    PageHost& m_host;
+    SetSurvey m_shown;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* EditFNK = nullptr;
+    QPushButton* ButtonFNK = nullptr;
+    QLabel* LabelPRTK = nullptr;
+};

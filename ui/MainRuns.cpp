@@ -1,0 +1,103 @@
+// Starting, stopping and reporting the runs the pages hand over.
+#include "ParzelloMain.h"
+
+#include "JoinJob.h"
+#include "JoinPage.h"
+#include "RunReport.h"
+#include "RunWorker.h"
+#include "SplitJob.h"
+#include "SplitPage.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QToolButton>
+
+void ParzelloMain::BitBtnGOClick()
+{
+    if (isRunning())
+        return;
+    const std::optional<SplitRequest> request = TabSheet1->startRequest(m_copyOptions, m_volumes);
+    if (!request)
+        return;
+    beginRun(true);
+    m_worker->start([request = *request](RunControl& control) { return splitFile(request, control); });
+}
+
+void ParzelloMain::BitBtnGOKClick()
+{
+    if (isRunning())
+        return;
+    const std::optional<JoinRequest> request = TabSheet2->startRequest(m_copyOptions, m_volumes);
+    if (!request)
+        return;
+    m_joinResult = request->result;
+    beginRun(false);
+    m_worker->start([request = *request](RunControl& control) { return joinParts(request, control); });
+}
+
+void ParzelloMain::ToolButtonSTOPClick()
+{
+    m_worker->requestStop();
+}
+
+// While a run is in progress only the language, Info, Stop and Close react;
+// the fields and "..." buttons are locked, as a run reads them at its start.
+void ParzelloMain::beginRun(bool split)
+{
+    // Locking the field that has the cursor moves the cursor; no field
+    // handler may run for that.
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
+    m_focusBeforeRun = focusWidget();
+    m_runIsSplit = split;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ToolButtonGOS->setEnabled(false);
+    ToolButtonGOK->setEnabled(false);
+    TabSheet1->setLocked(true);
+    TabSheet2->setLocked(true);
+    ToolButtonSTOP->show();
+    m_progress.start();
+    ProgressBar1->setTextVisible(true);
+    showProgress(0);
+    m_progressTimer->start();
+}
+
+QString ParzelloMain::progressText() const
+{
+    return m_progress.text(m_dispatcher.activeLanguage());
+}
+
+void ParzelloMain::showProgress(int percent)
+{
+    m_progress.setPercent(percent);
+    ProgressBar1->setFormat(progressText());
+    ProgressBar1->setValue(percent);
+}
+
+void ParzelloMain::endRun(const RunResult& result)
+{
+    if (m_closing)
+        return;
+    m_progressTimer->stop();
+    ProgressBar1->setFormat(GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value()));
+    // A long run ends while the user works elsewhere: the task bar says so.
+    if (!isActiveWindow())
+        QApplication::alert(this);
+    QApplication::restoreOverrideCursor();
+    {
+        const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
+        TabSheet1->setLocked(false);
+        TabSheet2->setLocked(false);
+        ToolButtonSTOP->hide();
+        updateStartButtons();
+        if (m_focusBeforeRun && m_focusBeforeRun->isVisible())
+            m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
+    }
+    if (m_runIsSplit) {
+        for (const Notice& notice : describeSplitResult(result, language()))
+            showNotice(notice);
+    } else {
+        showNotice(describeJoinResult(result, m_joinResult, language()));
+    }
+}

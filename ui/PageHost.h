@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DialogPort.h"
+#include "TextCatalogue.h"
+
+#include <QString>
+#include <optional>
+
+// What a page asks of the window it sits in: the window's dialogs, its
+// language, and whether a field handler may run now.
+class PageHost {
+public:
+    virtual ~PageHost() = default;
+    virtual DialogPort::Answer showNotice(const Notice& notice) = 0;
+    // The shared open dialog; filter as DialogPort::FileRequest has it.
+    virtual std::optional<QString> chooseFile(const QString& filter) = 0;
+    virtual Language language() const = 0;
+    // A run is in progress or the window is closing: the fields are not the user's.
+    virtual bool isBusy() const = 0;
+    // The window itself is moving the focus (a dialog opens, a run locks the
+    // fields): leaving a field then is not the user's doing.
+    virtual bool movesFocus() const = 0;
+};

@@ -1,0 +1,311 @@
+// The split page: choosing and measuring the source, the part size and count.
+#include "SplitPage.h"
+
+#include "NamedWidget.h"
+#include "PageHost.h"
+#include "PartSizing.h"
+#include "RunReport.h"
+#include "SysFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+// The part size presets: a menu right of the unit list that fills in the
+// size and unit as the user would type and pick them.
+struct Preset {
+    const char* key;
+    int megabytes;
+};
+// FAT32's largest file is 4 GiB - 1 byte: 4095 MB is the most that fits.
+constexpr Preset Presets[] = {{"IDS_50", 4095}, {"IDS_51", 700}, {"IDS_52", 4482}, {"IDS_53", 20}};
+constexpr int MegabyteUnit = 2;
+}
+
+SplitPage::SplitPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("TabSheet1"));
+    buildControls();
+    connect(ButtonFNT, &QPushButton::clicked, this, &SplitPage::ButtonFNTClick);
+    EditFNT->installEventFilter(this);
+    connect(EditMAX, &QLineEdit::textChanged, this, &SplitPage::EditMAXChange);
+    connect(ComboBoxBYTE, &QComboBox::activated, this, &SplitPage::ComboBoxBYTEChange);
+}
+
+void SplitPage::buildControls()
+{
+    auto* split = new Anchors(this, PageSize);
+    LabelFNT = plainLabel(this, "LabelFNT", *split, {8, 8, 430, 20});
+    EditFNT = named<QLineEdit>(this, "EditFNT");
+    split->place(EditFNT, {8, 32, 430, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    ButtonFNT = named<QPushButton>(this, "ButtonFNT");
+    split->place(ButtonFNT, {442, 32, 24, 24}, Qt::TopEdge | Qt::RightEdge);
+    LabelFS = plainLabel(this, "LabelFS", *split, {8, 64, 430, 20});
+    LabelMAX = plainLabel(this, "LabelMAX", *split, {8, 98, 124, 24});
+    EditMAX = named<QLineEdit>(this, "EditMAX");
+    split->place(EditMAX, {136, 96, 81, 28});
+    ComboBoxBYTE = named<QComboBox>(this, "ComboBoxBYTE");
+    split->place(ComboBoxBYTE, {224, 96, 73, 28});
+    ToolButtonPRESET = named<QToolButton>(this, "ToolButtonPRESET");
+    ToolButtonPRESET->setArrowType(Qt::DownArrow);
+    ToolButtonPRESET->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolButtonPRESET->setStyleSheet(QStringLiteral("#ToolButtonPRESET::menu-indicator { image: none; width: 0; }"));
+    split->place(ToolButtonPRESET, {300, 96, 24, 28});
+    buildPresets();
+    LabelPRTT = plainLabel(this, "LabelPRTT", *split, {328, 98, 138, 44});
+    LabelPRTT->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelPRTT->setWordWrap(true);
+    LabelPRTT->setContentsMargins(0, 4, 0, 0); // first line level with the size label
+    setTabOrder(EditFNT, ButtonFNT);
+    setTabOrder(ButtonFNT, EditMAX);
+    setTabOrder(EditMAX, ComboBoxBYTE);
+    setTabOrder(ComboBoxBYTE, ToolButtonPRESET);
+    LabelFNT->setBuddy(EditFNT); // screen readers name a field by its label
+    LabelMAX->setBuddy(EditMAX);
+    LabelFS->hide();
+    LabelPRTT->hide();
+}
+
+void SplitPage::buildPresets()
+{
+    auto* menu = new QMenu(ToolButtonPRESET);
+    menu->setObjectName(QStringLiteral("MenuPRESET"));
+    for (const Preset& preset : Presets) {
+        QAction* action = menu->addAction(QString());
+        action->setData(preset.megabytes);
+        connect(action, &QAction::triggered, this, [this, mb = preset.megabytes] { PresetChosen(mb); });
+    }
+    ToolButtonPRESET->setMenu(menu);
+    ToolButtonPRESET->setPopupMode(QToolButton::InstantPopup);
+}
+
+void SplitPage::translatePresets()
+{
+    const QList<QAction*> actions = ToolButtonPRESET->menu()->actions();
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        actions[i]->setText(text(Presets[i].key));
+}
+
+QString SplitPage::text(const char* key) const
+{
+    return GetTextOrDefault(QString::fromLatin1(key), m_host.language());
+}
+
+void SplitPage::selectDefaultUnit()
+{
+    ComboBoxBYTE->setCurrentIndex(1);
+}
+
+void SplitPage::focusSourceField()
+{
+    EditFNT->setFocus();
+}
+
+void SplitPage::setLocked(bool locked)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{EditFNT, EditMAX, ComboBoxBYTE, ToolButtonPRESET, ButtonFNT})
+        control->setEnabled(!locked);
+}
+
+bool SplitPage::startAllowed() const
+{
+    return splitStartAllowed(m_figures.TotalSize, m_figures.PartCount);
+}
+
+void SplitPage::chooseSource(const QString& name)
+{
+    EditFNT->setText(name);
+    AnalyseSource();
+}
+
+void SplitPage::nameSource(const QString& name)
+{
+    EditFNT->setText(name);
+}
+
+void SplitPage::ButtonFNTClick()
+{
+    // "..." clicked while the cursor was in the source field: leaving the
+    // field is checked first (its notice, or the analysis), then the dialog opens.
+    runPendingSourceCheck();
+    if (const std::optional<QString> chosen = m_host.chooseFile(QString()))
+        chooseSource(QDir::toNativeSeparators(*chosen));
+}
+
+// Leaving the source field for another control of this window checks it.
+// Nothing else does: a message box or another program taking the focus, the
+// window locking its fields for a run or closing, or a page switch hiding the
+// field. A click moves the focus when the mouse button goes down; the check
+// waits until the click is over, so a notice never swallows the click.
+bool SplitPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditFNT && event->type() == QEvent::FocusOut && !m_host.isBusy() && !m_host.movesFocus()
+        && EditFNT->isVisible()) {
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        case Qt::MouseFocusReason:
+            if (!m_sourceCheckPending) {
+                m_sourceCheckPending = true;
+                qApp->installEventFilter(this);
+            }
+            break;
+        default:
+            EditFNTExit();
+        }
+    } else if (m_sourceCheckPending && event->type() == QEvent::MouseButtonRelease) {
+        QMetaObject::invokeMethod(this, &SplitPage::runPendingSourceCheck, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SplitPage::runPendingSourceCheck()
+{
+    if (!m_sourceCheckPending)
+        return;
+    m_sourceCheckPending = false;
+    qApp->removeEventFilter(this);
+    if (!m_host.isBusy())
+        EditFNTExit();
+}
+
+// Only another file, or the same file at another size, is analysed again:
+// the size and unit the user set for this one stay.
+void SplitPage::EditFNTExit()
+{
+    const QString name = EditFNT->text();
+    if (name.isEmpty() || !QFileInfo::exists(name))
+        m_host.showNotice(missingFileNotice(m_host.language()));
+    else if (!isLastAnalysed(name))
+        AnalyseSource();
+}
+
+bool SplitPage::isLastAnalysed(const QString& name) const
+{
+    if (m_figures.analysedName.isEmpty())
+        return false;
+    const QFileInfo now(name), last(m_figures.analysedName);
+    const bool sameFile = name == m_figures.analysedName
+                          || (!now.canonicalFilePath().isEmpty() && now.canonicalFilePath() == last.canonicalFilePath());
+    return sameFile && now.size() == m_figures.TotalSize;
+}
+
+// A source that cannot be opened leaves the page as it was; one that is not
+// a regular file is never measured, and no earlier figures stay to be used.
+void SplitPage::AnalyseSource()
+{
+    const QString name = EditFNT->text();
+    SysFile source;
+    if (!source.openRead(name)) {
+        showRefusal(source.notRegular() ? RunResult::failed(RunResult::NotRegular, name, 0)
+                                        : RunResult::failed(RunResult::OpenSource, name, source.error()));
+        return;
+    }
+    m_figures.TotalSize = qMax<qint64>(0, source.size());
+    m_figures.MaxPartSize = m_figures.TotalSize;
+    m_figures.analysedName = name;
+    showSourceSize();
+
+    const int unit = unitIndexFor(m_figures.TotalSize);
+    {
+        const QSignalBlocker block(ComboBoxBYTE);
+        ComboBoxBYTE->setCurrentIndex(unit);
+    }
+    {
+        // Recomputed below even when the proposal equals the text already
+        // there, so the count always belongs to this source and this unit.
+        const QSignalBlocker block(EditMAX);
+        EditMAX->setText(groupedNumber(proposedSize(m_figures.TotalSize, unit), QLocale()));
+    }
+    EditMAXChange();
+}
+
+void SplitPage::showRefusal(const RunResult& refusal)
+{
+    if (refusal.failure == RunResult::NotRegular) {
+        m_figures = {};
+        LabelFS->hide();
+        LabelPRTT->hide();
+        emit startAllowedChanged();
+    }
+    m_host.showNotice(splitRefusalNotice(refusal, m_host.language()));
+}
+
+void SplitPage::showSourceSize()
+{
+    LabelFS->setText(groupedNumber(m_figures.TotalSize, QLocale()) + text("IDS_5"));
+    LabelFS->show();
+}
+
+void SplitPage::showMeasured(const QString& name, qint64 size)
+{
+    m_figures.TotalSize = size;
+    m_figures.analysedName = name;
+    showSourceSize();
+    EditMAXChange();
+}
+
+void SplitPage::EditMAXChange()
+{
+    m_figures.MaxPartSize = maxPartSizeFor(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()), m_figures.TotalSize);
+    UpdatePartCount();
+}
+
+void SplitPage::ComboBoxBYTEChange()
+{
+    EditMAXChange();
+}
+
+void SplitPage::UpdatePartCount()
+{
+    m_figures.PartCount = partCountFor(m_figures.TotalSize, m_figures.MaxPartSize);
+    QString count = QString::number(m_figures.PartCount) + u' ' + text("IDS_7");
+    if (m_figures.PartCount > MaxPartCount)
+        count += text("IDS_38");
+    LabelPRTT->setText(count);
+    LabelPRTT->show();
+    emit startAllowedChanged();
+}
+
+void SplitPage::PresetChosen(int megabytes)
+{
+    if (m_host.isBusy())
+        return;
+    ComboBoxBYTE->setCurrentIndex(MegabyteUnit);
+    ComboBoxBYTEChange();
+    EditMAX->setText(QString::number(megabytes));
+}
+
+// Start pressed right after typing a new name (tool buttons take no focus, so
+// the field was never left) measures that file first, and the page shows it.
+std::optional<SplitRequest> SplitPage::startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
+{
+    const SplitShown shown{EditFNT->text(), m_figures.analysedName, m_figures.TotalSize, m_figures.MaxPartSize,
+                           EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex())};
+    SplitStart plan = planSplit(shown, copy, std::move(volumes));
+    if (plan.measuredSize)
+        showMeasured(shown.sourceField, *plan.measuredSize);
+    switch (plan.kind) {
+    case SplitStart::Run:
+        return plan.request;
+    case SplitStart::Refused:
+        showRefusal(plan.refusal);
+        break;
+    case SplitStart::ChangedSinceShown:
+        m_host.showNotice(splitChangedNotice(m_host.language()));
+        break;
+    case SplitStart::NotAllowed:
+        break;
+    }
+    return std::nullopt;
+}

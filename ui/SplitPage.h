@@ -1,0 +1,86 @@
+#pragma once
+
+#include "SplitStart.h"
+
+#include <QWidget>
+#include <optional>
+
+class PageHost;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The split page: the source, its size, the part size and the part count.
+// It measures what the user names and hands the window a split to run.
+class SplitPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplitPage(PageHost& host, QWidget* parent = nullptr);
+
+    // The figures the page shows, of the file last measured.
+    struct Figures {
+        qint64 TotalSize = 0;
+        qint64 MaxPartSize = 0;
+        qint64 PartCount = 0;
+        QString analysedName;
+    };
+    const Figures& figures() const { return m_figures; }
+    bool startAllowed() const;
+
+    // Start pressed: the split to run, or nothing when the page refused
+    // (it has told the user why) or only redrew changed figures.
+    std::optional<SplitRequest> startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes);
+
+    // A source named from outside the page (a drop, the command line): as
+    // if picked in the dialog, or only written into the field.
+    void chooseSource(const QString& name);
+    void nameSource(const QString& name);
+
+    // The designed unit, kB, once the unit list holds its texts.
+    void selectDefaultUnit();
+    void focusSourceField();
+    void translatePresets();
+    // The fields and "..." are locked while a run reads them.
+    void setLocked(bool locked);
+
+signals:
+    void startAllowedChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildPresets();
+    QString text(const char* key) const;
+
+    void ButtonFNTClick();
+    void EditFNTExit();
+    void AnalyseSource();
+    void EditMAXChange();
+    void ComboBoxBYTEChange();
+    void UpdatePartCount();
+    void PresetChosen(int megabytes);
+
+    void runPendingSourceCheck();
+    bool isLastAnalysed(const QString& name) const;
+    void showMeasured(const QString& name, qint64 size);
+    void showRefusal(const RunResult& refusal);
+    void showSourceSize();
+
+    PageHost& m_host;
+    Figures m_figures;
+    bool m_sourceCheckPending = false; // the source field was left by a click still in progress
+
+    QLabel* LabelFNT = nullptr;
+    QLineEdit* EditFNT = nullptr;
+    QPushButton* ButtonFNT = nullptr;
+    QLabel* LabelFS = nullptr;
+    QLabel* LabelMAX = nullptr;
+    QLineEdit* EditMAX = nullptr;
+    QComboBox* ComboBoxBYTE = nullptr;
+    QToolButton* ToolButtonPRESET = nullptr;
+    QLabel* LabelPRTT = nullptr;
+};
