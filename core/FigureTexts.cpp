@@ -72,7 +72,7 @@ QString partSizeLine(const PartSizeReading& reading, Language language, const QL
 
 QString setSurveyText(qint64 count, qint64 totalSize, Language language, const QLocale& locale)
 {
-    return counted(count, "IDS_99", "IDS_26", language, locale) + byteCountText(totalSize, language, locale);
+    return counted(count, "IDS_114", "IDS_26", language, locale) + byteCountText(totalSize, language, locale);
 }
 
 QString equalPartsText(const EqualParts& parts, qint64 wanted, Language language, const QLocale& locale)

@@ -125,11 +125,10 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_94", "0 ist keine Teilgröße", "0 is not a part size"},
         {S::Strings, "IDS_95", "negative Zahl", "negative number"},
         {S::Strings, "IDS_96", "Zahl zu groß", "number too large"},
-        // Singular forms beside the plurals IDS_7, IDS_28 and IDS_26, and the
+        // Singular forms beside the plurals IDS_7 and IDS_28, and the
         // parts counted in the finish notices.
         {S::Strings, "IDS_97", " Datei", " file"},
         {S::Strings, "IDS_98", "Byte", "byte"},
-        {S::Strings, "IDS_99", " Datei. ", " file. "},
         {S::Strings, "IDS_100", " Teil", " part"},
         {S::Strings, "IDS_101", " Teile", " parts"},
         // "Into N equal parts": the menu item, the question, and what it gives
@@ -151,6 +150,8 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_111", "Ordner öffnen", "Open folder"},
         {S::Strings, "IDS_112", "Schneiden beendet", "Cut finished"},
         {S::Strings, "IDS_113", "Kleben beendet", "Paste finished"},
+        // The survey's singular of IDS_26.
+        {S::Strings, "IDS_114", " Datei. ", " file. "},
 
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
