@@ -29,7 +29,7 @@ const TextCatalogue& mainCatalogue()
         {S::Hints, "ComboBoxBYTE", "Einheit", "unit"},
         {S::Hints, "ProgressBar1", "Fortschritt", "progress"},
         {S::MultiLines, "ComboBoxBYTE.Items", "Bytes\nkB\nMB", ""},
-        {S::OtherStrings, "OpenDialogFNT.Title", "Datei auswählen", "Sect file"},
+        {S::OtherStrings, "OpenDialogFNT.Title", "Datei auswählen", "Select file"},
         {S::Fonts, "TFormMain", "MS Sans Serif", ""},
         {S::Fonts, "EditFNT", "MS Sans Serif", ""},
         {S::Fonts, "EditFNK", "MS Sans Serif", ""},
@@ -39,7 +39,7 @@ const TextCatalogue& mainCatalogue()
 
         {S::DlgsCaptions, "Warning", "Warnung", "Warning"},
         {S::DlgsCaptions, "Error", "Fehler", "Error"},
-        {S::DlgsCaptions, "Information", "Informationen", "Informations"},
+        {S::DlgsCaptions, "Information", "Informationen", "Information"},
         {S::DlgsCaptions, "Confirm", "Bestätigen", "Confirm"},
         {S::DlgsCaptions, "Yes", "&Ja", "&Yes"},
         {S::DlgsCaptions, "No", "&Nein", "&No"},
@@ -53,11 +53,11 @@ const TextCatalogue& mainCatalogue()
         {S::DlgsCaptions, "Yes To All", "A&lle Ja", "Yes To All"},
         {S::DlgsCaptions, "Help", "&Hilfe", "Help"},
 
-        {S::Strings, "IDS_0", "Die Datei existiert nicht", "File does not exists"},
+        {S::Strings, "IDS_0", "Die Datei existiert nicht", "File does not exist"},
         {S::Strings, "IDS_1", "Überschreiben?", "overwrite?"},
         {S::Strings, "IDS_2", "beim Öffnen der Datei", "opening file "},
         {S::Strings, "IDS_3", "Fehler ", "Error"},
-        {S::Strings, "IDS_4", "Zieldatei existert bereits", "Source file already exists"},
+        {S::Strings, "IDS_4", "Zieldatei existiert bereits", "Target file already exists"},
         {S::Strings, "IDS_5", " Bytes", ""},
         {S::Strings, "IDS_7", " Dateien", " files"},
         {S::Strings, "IDS_13", "beim Löschen vorhandener Ergebnisdateien", "deleting existing result files"},
@@ -67,8 +67,8 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_22", "Bearbeitung abgebrochen", "processing aborted"},
         {S::Strings, "IDS_23", "Bearbeitung beendet", "processing finished"},
         {S::Strings, "IDS_24", "DD-Dateien|*.dd0001", "DD files|*.dd0001"},
-        {S::Strings, "IDS_26", " Dateien. ", " Files."},
-        {S::Strings, "IDS_28", "Bytes", ""},
+        {S::Strings, "IDS_26", " Dateien. ", " files. "},
+        {S::Strings, "IDS_28", "Bytes", "bytes"},
         {S::Strings, "IDS_30", "beim Anlegen der Datei '", "creating file '"},
         {S::Strings, "IDS_35", "beim Öffnen der Datei '", "opening file '"},
         {S::Strings, "IDS_37", "angelegt", "created"},
@@ -114,7 +114,44 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_50", "FAT32-Stick (4095 MB)", "FAT32 stick (4095 MB)"},
         {S::Strings, "IDS_51", "CD (700 MB)", "CD (700 MB)"},
         {S::Strings, "IDS_52", "DVD (4482 MB)", "DVD (4482 MB)"},
-        {S::Strings, "IDS_53", "E-Mail-Anhang (20 MB)", "e-mail attachment (20 MB)"},
+        {S::Strings, "IDS_53", "E-Mail-Anhang (unter 25 MB)", "E-mail attachment (under 25 MB)"},
+
+        // The line beside the part count: the size as read (%1 bytes), or the
+        // whole file in one part (%1 the reason, IDS_92 to IDS_96).
+        {S::Strings, "IDS_90", "Teilgröße: %1", "Part size: %1"},
+        {S::Strings, "IDS_91", "Ganze Datei in einem Teil: %1", "Whole file in one part: %1"},
+        {S::Strings, "IDS_92", "das Feld ist leer", "the field is empty"},
+        {S::Strings, "IDS_93", "keine Zahl", "not a number"},
+        {S::Strings, "IDS_94", "0 ist keine Teilgröße", "0 is not a part size"},
+        {S::Strings, "IDS_95", "negative Zahl", "negative number"},
+        {S::Strings, "IDS_96", "Zahl zu groß", "number too large"},
+        // Singular forms beside the plurals IDS_7 and IDS_28, and the
+        // parts counted in the finish notices.
+        {S::Strings, "IDS_97", " Datei", " file"},
+        {S::Strings, "IDS_98", "Byte", "byte"},
+        {S::Strings, "IDS_100", " Teil", " part"},
+        {S::Strings, "IDS_101", " Teile", " parts"},
+        // "Into N equal parts": the menu item, the question, and what it gives
+        // (%1 the part size, %2 the parts it gives, %3 the number asked for).
+        {S::Strings, "IDS_102", "In N gleiche Teile…", "Into N equal parts…"},
+        {S::Strings, "IDS_103", "Anzahl der Teile:", "Number of parts:"},
+        {S::Strings, "IDS_104", "Teilgröße %1 ergibt %2", "A part size of %1 gives %2"},
+        {S::Strings, "IDS_105", "Teilgröße %1 ergibt %2, nicht %3", "A part size of %1 gives %2, not %3"},
+        // %1 the first part a split of a part would write.
+        {S::Strings, "IDS_106", "Die Quelle ist selbst ein Teil: Schneiden schreibt %1",
+         "The source is itself a part: cutting it writes %1"},
+        // The finish notices: %1 the parts, %2 their size, then the last
+        // part's size where it is smaller, and the folder.
+        {S::Strings, "IDS_107", "%1 zu %2 in %3 geschrieben", "%1 of %2 written to %3"},
+        {S::Strings, "IDS_108", "%1 zu %2 (der letzte %3) in %4 geschrieben", "%1 of %2 (the last %3) written to %4"},
+        {S::Strings, "IDS_109", "Die Datei ist leer: kein Teil geschrieben", "The file is empty: no part written"},
+        // %1 the result's name, %2 its size, %3 its folder.
+        {S::Strings, "IDS_110", "%1 (%2) in %3 geschrieben", "%1 (%2) written to %3"},
+        {S::Strings, "IDS_111", "Ordner öffnen", "Open folder"},
+        {S::Strings, "IDS_112", "Schneiden beendet", "Cut finished"},
+        {S::Strings, "IDS_113", "Kleben beendet", "Paste finished"},
+        // The survey's singular of IDS_26.
+        {S::Strings, "IDS_114", " Datei. ", " file. "},
 
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",

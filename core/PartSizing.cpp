@@ -36,71 +36,78 @@ int hexDigit(QChar c)
         return c.unicode() - 'A' + 10;
     return -1;
 }
+
+constexpr qint64 Largest = std::numeric_limits<qint64>::max();
+
+// Accumulates digits of the given base into a magnitude; false when one is
+// not such a digit, or when the magnitude leaves the 64-bit range.
+bool readDigits(QStringView digits, int base, quint64& magnitude, bool& tooLarge)
+{
+    magnitude = 0;
+    tooLarge = false;
+    for (QChar c : digits) {
+        const int d = hexDigit(c);
+        if (d < 0 || d >= base)
+            return false;
+        if (magnitude > (quint64(Largest) - quint64(d)) / quint64(base))
+            tooLarge = true; // keep reading: a later letter still makes it not a number
+        else
+            magnitude = magnitude * quint64(base) + quint64(d);
+    }
+    return true;
+}
 }
 
-std::optional<qint32> parseFieldInteger(const QString& text)
+PartSizeReading readPartSize(const QString& fieldText, int unitIndex)
 {
+    if (QStringView(fieldText).trimmed().isEmpty())
+        return {FieldReason::Empty, 0};
+    QString text = fieldText;
+    text.remove(u'.').remove(u',');
+    const QStringView number = QStringView(text).trimmed();
+    if (number.isEmpty()) // only separators
+        return {FieldReason::NotANumber, 0};
+
     qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (number[i] == u'+' || number[i] == u'-') {
+        negative = number[i] == u'-';
         ++i;
     }
-
-    bool hex = false;
-    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
-        hex = true;
+    int base = 10;
+    if (number.mid(i).startsWith(u'$') || number.mid(i).startsWith(u'x', Qt::CaseInsensitive)) {
+        base = 16;
         ++i;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-        hex = true;
+    } else if (number.mid(i).startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
         i += 2;
     }
-    if (i >= n)
-        return std::nullopt;
-
-    if (hex) {
-        if (n - i > 8)
-            return std::nullopt;
-        quint32 value = 0;
-        for (; i < n; ++i) {
-            const int d = hexDigit(text[i]);
-            if (d < 0)
-                return std::nullopt;
-            value = value * 16 + quint32(d);
-        }
-        const qint32 asSigned = qint32(value);
-        return negative ? qint32(0u - quint32(asSigned)) : asSigned;
-    }
-
-    qint64 value = 0;
-    for (; i < n; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return std::nullopt;
-        value = value * 10 + (text[i].unicode() - '0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            return std::nullopt;
-    }
+    const QStringView digits = number.mid(i);
+    quint64 magnitude = 0;
+    bool tooLarge = false;
+    if (digits.isEmpty() || !readDigits(digits, base, magnitude, tooLarge))
+        return {FieldReason::NotANumber, 0};
+    if (!tooLarge && magnitude == 0)
+        return {FieldReason::Zero, 0};
     if (negative)
-        value = -value;
-    if (value > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(value);
+        return {FieldReason::Negative, 0};
+    const qint64 factor = UnitFactor[qBound(0, unitIndex, 2)];
+    if (tooLarge || magnitude > quint64(Largest / factor))
+        return {FieldReason::TooLarge, 0};
+    return {FieldReason::Number, qint64(magnitude) * factor};
 }
 
 qint64 maxPartSizeFor(const QString& fieldText, int unitIndex, qint64 totalSize)
 {
-    QString digits = fieldText;
-    digits.remove(u'.').remove(u',');
-    const std::optional<qint32> parsed = parseFieldInteger(digits);
-    const qint64 n = (parsed && *parsed >= 0) ? *parsed : totalSize;
-    const qint64 factor = UnitFactor[unitIndex];
-    const qint64 size = n > std::numeric_limits<qint64>::max() / factor
-                            ? std::numeric_limits<qint64>::max()
-                            : n * factor;
-    return size == 0 ? totalSize : size;
+    return readPartSize(fieldText, unitIndex).partSizeFor(totalSize);
+}
+
+EqualParts equalPartsFor(qint64 totalSize, qint64 wanted)
+{
+    if (totalSize <= 0 || wanted <= 0)
+        return {};
+    const qint64 size = totalSize / wanted + (totalSize % wanted != 0 ? 1 : 0);
+    return {size, partCountFor(totalSize, size)};
 }
 
 qint64 partCountFor(qint64 totalSize, qint64 maxPartSize)

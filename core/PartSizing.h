@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-#include <optional>
 
 class QLocale;
 class QString;
@@ -23,20 +22,43 @@ qint64 proposedSize(qint64 totalSize, int unitIndex);
 // The number grouped by threes with the locale's thousands separator.
 QString groupedNumber(qint64 value, const QLocale& locale);
 
-// Reads a signed 32-bit integer the way the size field always has: leading
-// blanks, an optional sign, then decimal digits or up to eight hex digits
-// after "$", "x" or "0x" (80000000 and up count as negative). Anything else,
-// trailing blanks included, is not a number.
-std::optional<qint32> parseFieldInteger(const QString& text);
+// What the size field's text was read as. Every reason but Number puts the
+// whole file into one part.
+enum class FieldReason { Number, Empty, NotANumber, Zero, Negative, TooLarge };
 
-// The part size in bytes for the size field's text and the chosen unit.
-// "." and "," are dropped first, so 1.024 and 1,024 both read 1024. A field
-// that cannot be read, or a negative number, falls back to totalSize; a
-// part size of 0 means the whole file in one part.
+struct PartSizeReading {
+    FieldReason reason = FieldReason::Empty;
+    qint64 bytes = 0; // the part size in bytes; set for Number only
+
+    bool wholeFile() const { return reason != FieldReason::Number; }
+    // The part size a split of totalSize bytes uses.
+    qint64 partSizeFor(qint64 totalSize) const { return wholeFile() ? totalSize : bytes; }
+};
+
+// Reads the size field the way it has always been read, in 64 bits: "." and
+// "," are dropped anywhere (1.024 and 1,024 read 1024, 1,5 reads 15), blanks
+// around the number are ignored, an optional sign, then decimal digits or hex
+// digits after "$", "x" or "0x". Blanks inside the number, a blank after the
+// sign or any other character make it not a number. A value (before or after
+// the unit's factor) beyond the 64-bit range is too large, never wrapped.
+PartSizeReading readPartSize(const QString& fieldText, int unitIndex);
+
+// The part size in bytes for the size field's text and the chosen unit, or
+// totalSize when the text puts the whole file into one part (see
+// readPartSize); 0 only when totalSize is 0.
 qint64 maxPartSizeFor(const QString& fieldText, int unitIndex, qint64 totalSize);
 
 // Ceiling of totalSize / maxPartSize; 0 when there is nothing to cut.
 qint64 partCountFor(qint64 totalSize, qint64 maxPartSize);
+
+// "Into N equal parts": the part size ceil(totalSize / wanted) and the count
+// that size really gives, which can be fewer than wanted (9 bytes into 4:
+// parts of 3 bytes, 3 of them). {0, 0} when there is nothing to cut.
+struct EqualParts {
+    qint64 partSize = 0;
+    qint64 count = 0;
+};
+EqualParts equalPartsFor(qint64 totalSize, qint64 wanted);
 
 // Whole percentage of done out of total, 0..100, never overflowing.
 int wholePercent(qint64 done, qint64 total);
