@@ -2,16 +2,19 @@
 // same files, interleaved round by round, and prints medians and ratios.
 //
 //   parzello-bench [--size BYTES] [--part BYTES] [--rounds N] [--dir DIR] [--sparse]
-//                  [--small-size BYTES] [--small-part BYTES] [--only large|small|replace]
+//                  [--small-size BYTES] [--small-part BYTES] [--only large|small|replace|reflink]
+//                  [--reflink-size BYTES] [--reflink-part BYTES]
 //
 //   parzello-bench --survey [--others N] [--rounds N] [--dir DIR]   (see SurveyBench.cpp)
 //
-// Three cases:
+// Four cases, and at the end a summary of every ratio against its goal:
 //   large    one large file: split against split -b and cp, join against cat
 //   small    a join of many small parts (100 MiB in 12 KiB parts) against cat
 //   replace  a join that replaces an existing file (flushed to disk before the
 //            rename) against one that creates a new file and against cat
 //            followed by sync --data
+//   reflink  a split on XFS with reflink (a loop-mounted image; root only)
+//            against cp --reflink=always of the whole file
 // Each engine run is a process of its own; beside the whole process's time
 // the engine reports its own, measured inside (the survey and the run), as
 // on a file system that shares blocks the process start dominates.
@@ -31,8 +34,33 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+// One line per goal, printed together at the end so the figures of all
+// cases stand side by side.
+struct Goal {
+    std::string what;
+    double ratio;
+    double target;
+};
+std::vector<Goal> goals;
+
+void addGoal(const std::string& what, double ratio, double target)
+{
+    goals.push_back({what, ratio, target});
+}
+
+void printGoals()
+{
+    std::printf("\n== summary\n%-52s %8s %8s  %s\n", "", "ratio", "goal", "");
+    for (const Goal& g : goals)
+        std::printf("%-52s %8.2f %8.2f  %s\n", g.what.c_str(), g.ratio, g.target,
+                    g.ratio <= g.target ? "met" : "missed");
+}
+
 // The engine's own high-water mark of resident memory, from the kernel.
 qint64 peakRssKiB()
 {
@@ -190,9 +218,9 @@ bool largeCase(const QString& self, const QTemporaryDir& scratch, qint64 size, q
         std::fflush(stdout);
     }
     t.print();
-    std::printf("\nsplit / split -b: %.2f   (target <= 0.80)\n", t.whole("parzello split") / t.whole("split -b"));
-    std::printf("split / cp:       %.2f   (target <= 1.20)\n", t.whole("parzello split") / t.whole("cp"));
-    std::printf("join / cat:       %.2f   (target <= 1.05)\n", t.whole("parzello join") / t.whole("cat"));
+    addGoal("large: split / split -b (whole process)", t.whole("parzello split") / t.whole("split -b"), 0.6);
+    addGoal("large: split / cp (whole process)", t.whole("parzello split") / t.whole("cp"), 1.2);
+    addGoal("large: join / cat (whole process)", t.whole("parzello join") / t.whole("cat"), 1.0);
     std::printf("round trip (split, join, compare): %s\n", roundTrip ? "identical" : "DIFFERENT");
     QFile::remove(source);
     return roundTrip;
@@ -234,9 +262,10 @@ bool smallPartsCase(const QString& self, const QTemporaryDir& scratch, qint64 si
         QFile::remove(joined);
     }
     t.print();
-    std::printf("\njoin / cat:       %.2f   (target <= 1.10)\n", t.whole("parzello join") / t.whole("cat"));
-    std::printf("engine's join without its survey / cat: %.2f\n",
-                (t.inside("parzello join") - t.survey("parzello join")) / t.whole("cat"));
+    addGoal("small parts: join / cat (whole process)", t.whole("parzello join") / t.whole("cat"), 1.1);
+    addGoal("small parts: join engine without survey / cat",
+            (t.inside("parzello join") - t.survey("parzello join")) / t.whole("cat"), 1.0);
+    addGoal("small parts: join engine with survey / cat", t.inside("parzello join") / t.whole("cat"), 1.0);
     std::printf("joined: %s\n", same ? "identical" : "DIFFERENT");
     removeSet(source);
     QFile::remove(kept);
@@ -276,11 +305,61 @@ bool replaceCase(const QString& self, const QTemporaryDir& scratch, qint64 size,
         QFile::remove(joined);
     }
     t.print();
-    std::printf("\nreplace / new:             %.2f\n", t.whole("parzello join, replace") / t.whole("parzello join, new"));
+    std::printf("\nreplace / new:              %.2f\n", t.whole("parzello join, replace") / t.whole("parzello join, new"));
     std::printf("replace / cat; sync --data: %.2f\n", t.whole("parzello join, replace") / t.whole("cat; sync --data"));
     std::printf("joined: %s\n", same ? "identical" : "DIFFERENT");
     removeSet(source);
     QFile::remove(kept);
+    return same;
+}
+
+// A split on a file system whose files share blocks (XFS with reflink, in a
+// loop-mounted image) against cp --reflink=always of the whole file.
+bool reflinkCase(const QString& self, const QTemporaryDir& scratch, qint64 size, qint64 part, int rounds)
+{
+    std::printf("\n== reflink: %lld bytes on XFS with reflink, parts of %lld bytes, %d rounds\n", size, part, rounds);
+    if (::geteuid() != 0) {
+        std::printf("skipped: mounting the XFS image needs root\n");
+        return true;
+    }
+    const QString image = scratch.filePath("xfs.img");
+    const QString mnt = scratch.filePath("xfs");
+    {
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size + (2LL << 30)))
+            return false;
+    }
+    QDir(scratch.path()).mkdir("xfs");
+    if (runTimed({"mkfs.xfs", "-q", "-m", "reflink=1", image}).exitCode != 0
+        || runTimed({"mount", "-o", "loop", image, mnt}).exitCode != 0) {
+        std::printf("skipped: cannot make and mount an XFS image here\n");
+        QFile::remove(image);
+        return true;
+    }
+    const QString source = mnt + "/big.bin";
+    makeSource(source, size, false);
+    Timings t(scratch.path());
+    bool same = true;
+    for (int round = 1; round <= rounds; ++round) {
+        const auto ours = [&] { t.engine("parzello split", {self, "split", source, QString::number(part)}); };
+        const auto theirs = [&] {
+            t.program("cp --reflink=always", {"cp", "--reflink=always", source, mnt + "/copy.bin"});
+            QFile::remove(mnt + "/copy.bin");
+        };
+        round % 2 ? (ours(), theirs()) : (theirs(), ours());
+        if (round == rounds) {
+            const QStringList parts = partsInOrder(source);
+            same = runTimed(QStringList{"sh", "-c", "cat \"$@\" | cmp -s - \"$0\"", source} + parts).exitCode == 0;
+        }
+        removeSet(source);
+    }
+    t.print();
+    addGoal("reflink: split engine / cp --reflink (whole process)", t.inside("parzello split") / t.whole("cp --reflink=always"), 1.5);
+    addGoal("reflink: split whole process / cp --reflink", t.whole("parzello split") / t.whole("cp --reflink=always"), 1.5);
+    std::printf("parts: %s\n", same ? "identical" : "DIFFERENT");
+    QFile::remove(source);
+    runTimed({"umount", mnt});
+    QFile::remove(image);
     return same;
 }
 }
@@ -317,5 +396,10 @@ int main(int argc, char* argv[])
         ok = smallPartsCase(self, scratch, smallSize, smallPart, rounds) && ok;
     if (only.isEmpty() || only == "replace")
         ok = replaceCase(self, scratch, sparse ? (1LL << 30) : size, part, rounds) && ok;
+    if (only.isEmpty() || only == "reflink")
+        ok = reflinkCase(self, scratch, option(args, "--reflink-size", "4294967296").toLongLong(),
+                         option(args, "--reflink-part", "1048576000").toLongLong(), rounds)
+             && ok;
+    printGoals();
     return ok ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 #include <memory>
 
 #ifdef Q_OS_LINUX
-#include <sys/stat.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -15,6 +16,9 @@ namespace {
 // One kernel copy call moves at most this much, so a stop request and the
 // progress bar are never more than a few milliseconds behind.
 constexpr qint64 KernelChunk = 8 << 20;
+// A clone only links blocks, so even a large one takes a millisecond or so:
+// one call per part of up to a gigabyte.
+constexpr qint64 CloneChunk = 1 << 30;
 
 #ifdef Q_OS_LINUX
 enum class KernelStep { Copied, Unsupported, Failed };
@@ -25,19 +29,19 @@ struct Extent {
     qint64 dataStart;
     qint64 holeStart;
 };
-bool nextExtent(int fd, qint64 inOffset, Extent& extent)
+bool nextExtent(SysFile& in, qint64 inOffset, Extent& extent)
 {
-    const off_t data = ::lseek(fd, off_t(inOffset), SEEK_DATA);
+    const off_t data = ::lseek(in.fd(), off_t(inOffset), SEEK_DATA);
     if (data < 0) {
         if (errno != ENXIO)
             return false;
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
+        const FileStatus now = in.currentStatus();
+        if (now.kind != FileKind::Regular)
             return false;
-        extent.dataStart = extent.holeStart = qMax<qint64>(inOffset, st.st_size);
+        extent.dataStart = extent.holeStart = qMax<qint64>(inOffset, now.size);
         return true;
     }
-    const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    const off_t hole = ::lseek(in.fd(), data, SEEK_HOLE);
     if (hole < 0)
         return false;
     extent.dataStart = data;
@@ -51,40 +55,36 @@ bool nextExtent(int fd, qint64 inOffset, Extent& extent)
 // to that path, which reports them against the right file. Holes of a
 // sparse input are skipped, so the output gets the same holes and reads the
 // same zeros.
-KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remaining,
+KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
                       const CopyProgress& progress, CopyOutcome& outcome)
 {
     bool endsInHole = false;
     const auto finish = [&](KernelStep step) {
-        if (endsInHole && step != KernelStep::Failed) {
-            const off_t end = ::lseek(out.fd(), 0, SEEK_CUR);
-            if (end < 0 || ::ftruncate(out.fd(), end) != 0) {
-                outcome.status = CopyOutcome::WriteFailed;
-                outcome.error = errno;
-                return KernelStep::Failed;
-            }
+        if (endsInHole && step != KernelStep::Failed && !out.resize(outOffset)) {
+            outcome.status = CopyOutcome::WriteFailed;
+            outcome.error = out.error();
+            return KernelStep::Failed;
         }
         return step;
     };
     // Holes are looked for only in files that had fewer blocks than bytes
     // when they were opened, and once per stretch of data: on some file
     // systems (tmpfs) finding the next hole walks every page up to it.
-    bool holesKnown = in.sparseAtOpen();
+    bool holesKnown = in.statusAtOpen().sparse();
     Extent extent{-1, -1};
     while (remaining > 0) {
         qint64 chunk = qMin(remaining, KernelChunk);
         if (holesKnown && inOffset >= extent.holeStart)
-            holesKnown = nextExtent(in.fd(), inOffset, extent);
+            holesKnown = nextExtent(in, inOffset, extent);
         if (holesKnown) {
             if (extent.dataStart > inOffset) {
-                struct stat st;
-                if (::fstat(in.fd(), &st) != 0 || inOffset >= st.st_size)
+                const FileStatus now = in.currentStatus();
+                if (now.kind != FileKind::Regular || inOffset >= now.size)
                     return finish(KernelStep::Unsupported); // the input ends here
-                const qint64 hole = std::min({extent.dataStart - inOffset, remaining, qint64(st.st_size) - inOffset});
-                if (::lseek(out.fd(), off_t(hole), SEEK_CUR) < 0)
-                    return finish(KernelStep::Unsupported);
+                const qint64 hole = std::min({extent.dataStart - inOffset, remaining, now.size - inOffset});
                 endsInHole = true;
                 inOffset += hole;
+                outOffset += hole;
                 remaining -= hole;
                 outcome.copied += hole;
                 if (progress && !progress(hole)) {
@@ -95,8 +95,9 @@ KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remai
             }
             chunk = qMin(chunk, extent.holeStart - inOffset);
         }
-        loff_t off = loff_t(inOffset);
-        const ssize_t n = ::copy_file_range(in.fd(), &off, out.fd(), nullptr, size_t(chunk), 0);
+        loff_t inOff = loff_t(inOffset);
+        loff_t outOff = loff_t(outOffset);
+        const ssize_t n = ::copy_file_range(in.fd(), &inOff, out.fd(), &outOff, size_t(chunk), 0);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -111,6 +112,7 @@ KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remai
             return finish(KernelStep::Unsupported);
         endsInHole = false;
         inOffset += n;
+        outOffset += n;
         remaining -= n;
         outcome.copied += n;
         if (progress && !progress(n)) {
@@ -120,18 +122,60 @@ KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& remai
     }
     return finish(KernelStep::Copied);
 }
+
+// Shares the input's blocks with the output where both offsets are whole
+// blocks and the range is too, or ends where the input does. A clone says
+// nothing of how much it shared, so an input that shrank meanwhile is
+// caught by looking at its size afterwards.
+KernelStep cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
+                       qint64 blockSize, const CopyProgress& progress, CopyOutcome& outcome)
+{
+    const qint64 inputEnd = in.statusAtOpen().size;
+    if (inOffset % blockSize != 0 || outOffset % blockSize != 0
+        || (remaining % blockSize != 0 && inOffset + remaining != inputEnd))
+        return KernelStep::Unsupported;
+    while (remaining > 0) {
+        const qint64 chunk = qMin(remaining, CloneChunk);
+        file_clone_range range{in.fd(), quint64(inOffset), quint64(chunk), quint64(outOffset)};
+        if (::ioctl(out.fd(), FICLONERANGE, &range) != 0) {
+            if (errno == EINTR)
+                continue;
+            outcome.cloneRefused = true;
+            return KernelStep::Unsupported;
+        }
+        const FileStatus now = in.currentStatus();
+        if (now.kind != FileKind::Regular || now.size < inOffset + chunk) {
+            outcome.status = CopyOutcome::EndOfInput;
+            return KernelStep::Failed;
+        }
+        inOffset += chunk;
+        outOffset += chunk;
+        remaining -= chunk;
+        outcome.copied += chunk;
+        if (progress && !progress(chunk)) {
+            outcome.status = CopyOutcome::Cancelled;
+            return KernelStep::Failed;
+        }
+    }
+    return KernelStep::Copied;
+}
 #endif
 }
 
-CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 length,
+CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffset, qint64 length,
                       const CopyOptions& options, const CopyProgress& progress)
 {
     CopyOutcome outcome;
     qint64 remaining = length;
 
 #ifdef Q_OS_LINUX
+    if (options.allowKernelCopy && options.cloneBlockSize > 0 && remaining > 0) {
+        if (cloneBlocks(in, inOffset, out, outOffset, remaining, options.cloneBlockSize, progress, outcome)
+            != KernelStep::Unsupported)
+            return outcome;
+    }
     if (options.allowKernelCopy) {
-        switch (kernelCopy(in, inOffset, out, remaining, progress, outcome)) {
+        switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome)) {
         case KernelStep::Copied: return outcome;
         case KernelStep::Failed: return outcome;
         case KernelStep::Unsupported: break;
@@ -152,12 +196,13 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 length,
             outcome.status = CopyOutcome::EndOfInput;
             return outcome;
         }
-        if (!out.writeAll(buffer.get(), got)) {
+        if (!out.writeAllAt(buffer.get(), got, outOffset)) {
             outcome.status = CopyOutcome::WriteFailed;
             outcome.error = out.error();
             return outcome;
         }
         inOffset += got;
+        outOffset += got;
         remaining -= got;
         outcome.copied += got;
         if (progress && !progress(got)) {

@@ -6,11 +6,16 @@
 class SysFile;
 
 struct CopyOptions {
-    // Let the kernel copy (copy_file_range) where it can; off forces the
-    // read/write path everywhere.
+    // Let the kernel copy (copy_file_range, clones) where it can; off forces
+    // the read/write path everywhere.
     bool allowKernelCopy = true;
     // Buffer of the read/write path.
     qint64 bufferSize = 1 << 20;
+    // Block size of a file system whose files can share blocks (XFS with
+    // reflink, btrfs); 0 where they cannot. A range whose offsets and length
+    // are whole blocks (or whose end is the input's end) is then cloned in
+    // one call instead of copied.
+    qint64 cloneBlockSize = 0;
 };
 
 struct CopyOutcome {
@@ -18,14 +23,16 @@ struct CopyOutcome {
     Status status = Done;
     qint64 copied = 0;
     int error = 0;
+    // A clone was tried and refused: the rest of the run should not ask again.
+    bool cloneRefused = false;
 };
 
 // Called after each block with the bytes of that block; returning false
 // stops the copy (the caller was asked to stop).
 using CopyProgress = std::function<bool(qint64 bytes)>;
 
-// Copies up to length bytes from in, starting at inOffset, to the current
-// position of out. Stops early, with EndOfInput, when the input ends first.
+// Copies up to length bytes from in, starting at inOffset, to out at
+// outOffset. Stops early, with EndOfInput, when the input ends first.
 // Reports which side failed, with the error number.
-CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 length,
+CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffset, qint64 length,
                       const CopyOptions& options, const CopyProgress& progress);

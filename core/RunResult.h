@@ -16,7 +16,7 @@ struct RunResult {
         DeleteOldSet,    // an entry of an old set could not be removed
         CreatePart,      // a part cannot be created
         WriteFile,       // a part or the result cannot be written, flushed or closed
-        ReadFile,        // the source or a part cannot be read, or ended early
+        ReadFile,        // the source or a part cannot be read
         CreateResult,    // the joined file cannot be created
         OpenPart,        // a part to join cannot be opened
         NotRegular,      // the source or a part is a named pipe, socket, device...

@@ -1,17 +1,11 @@
 #include "SetLock.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 
 #ifdef Q_OS_WIN
 #include <string>
 #include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 QString SetLock::lockFileName(const QString& baseName)
@@ -58,64 +52,50 @@ void SetLock::release()
     m_handle = -1;
 }
 
-bool lockOpenFile(int)
-{
-    return true;
-}
-
 bool removeIfUnlocked(const QString& path)
 {
     return DeleteFileW(path.toStdWString().c_str()) != 0;
 }
 #else
-namespace {
-bool sameInode(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-}
-
 SetLock::Status SetLock::acquire(const QString& baseName)
 {
     release();
     m_path = lockFileName(baseName);
-    const QByteArray path = QFile::encodeName(m_path);
+    m_nameTaken = false;
     // Another run may remove the file between our open and our lock; each
     // round of that race means another run finished, so a few rounds do.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Read-only, so another user's lock file can be locked too; no
-        // link is followed and nothing waits (a pipe put there opens at once).
-        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == ENAMETOOLONG)
+        // Made afresh, readable by all, so other users' runs can open it to
+        // find it locked. One that is there is opened read-only as it is:
+        // another user's lock file can be locked too, and a user's own file
+        // under that name keeps its mode. No link is followed and nothing
+        // waits (a pipe put there opens at once and is refused).
+        SysFile file;
+        if (!file.createExclusiveNoFollow(m_path, 0644)) {
+            if (file.error() == ENAMETOOLONG)
                 return Status::Acquired;
-            m_error = errno;
-            return Status::Failed;
+            if (file.error() != EEXIST) {
+                m_error = file.error();
+                return Status::Failed;
+            }
+            if (!file.openExistingNoFollow(m_path)) {
+                if (file.error() == ENOENT)
+                    continue;
+                m_error = file.error();
+                m_nameTaken = true;
+                return Status::Failed;
+            }
         }
-        struct stat opened;
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            m_error = EEXIST; // something else sits under the lock file's name
-            ::close(fd);
-            return Status::Failed;
-        }
-        // Others must be able to open it (read-only) to find it locked,
-        // whatever umask the user who made it had.
-        if (opened.st_uid == ::geteuid() && (opened.st_mode & 0044) != 0044)
-            ::fchmod(fd, (opened.st_mode & 07777) | 0044);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EWOULDBLOCK)
+        if (!file.tryLock()) {
+            if (file.error() == EWOULDBLOCK)
                 return Status::Busy;
-            m_error = error;
+            m_error = file.error();
             return Status::Failed;
         }
-        struct stat named;
-        if (::lstat(path.constData(), &named) == 0 && sameInode(named, opened)) {
-            m_handle = fd;
+        if (identityOf(m_path, false) == file.statusAtOpen().identity) {
+            m_file.swap(file);
             return Status::Acquired;
         }
-        ::close(fd);
     }
     m_error = EAGAIN;
     return Status::Failed;
@@ -127,34 +107,21 @@ SetLock::Status SetLock::acquire(const QString& baseName)
 // used as a lock but never removed.
 void SetLock::release()
 {
-    if (m_handle < 0)
+    if (!m_file.isOpen())
         return;
-    const QByteArray path = QFile::encodeName(m_path);
-    struct stat held, named;
-    if (::fstat(int(m_handle), &held) == 0 && held.st_size == 0 && ::lstat(path.constData(), &named) == 0
-        && sameInode(held, named))
-        ::unlink(path.constData());
-    ::close(int(m_handle));
-    m_handle = -1;
-}
-
-bool lockOpenFile(int fd)
-{
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const FileStatus held = m_file.currentStatus();
+    if (held.kind == FileKind::Regular && held.size == 0 && identityOf(m_path, false) == held.identity)
+        removeEntry(m_path, false);
+    m_file.close();
 }
 
 bool removeIfUnlocked(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    SysFile file;
+    if (!file.openExistingNoFollow(path) || !file.tryLock())
         return false;
-    bool removed = false;
-    struct stat opened, named;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-        && ::lstat(native.constData(), &named) == 0 && sameInode(opened, named))
-        removed = ::unlink(native.constData()) == 0;
-    ::close(fd);
-    return removed;
+    if (!(identityOf(path, false) == file.statusAtOpen().identity))
+        return false;
+    return removeEntry(path, false) == 0;
 }
 #endif

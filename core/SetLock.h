@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SysFile.h"
+
 #include <QString>
 
 #include <cerrno>
@@ -45,22 +47,20 @@ public:
     Status acquire(const QString& baseName);
     void release();
     int error() const { return m_error; }
-    // Failed because a folder, pipe, link or the like sits under the lock
-    // file's name: the message then names that entry.
-    bool nameTaken() const { return m_error == EEXIST || m_error == EISDIR || m_error == ELOOP; }
+    // Failed because something that cannot be used sits under the lock
+    // file's name (a folder, pipe or link, or a file this user may not
+    // open): the message then names that entry, with error().
+    bool nameTaken() const { return m_nameTaken; }
 
     static QString lockFileName(const QString& baseName);
 
 private:
     QString m_path;
-    qintptr m_handle = -1;
+    qintptr m_handle = -1; // Windows
+    SysFile m_file;        // elsewhere
     int m_error = 0;
+    bool m_nameTaken = false;
 };
-
-// Takes an exclusive lock on an open file without waiting; false when
-// another open file holds one. Files are not locked where the platform
-// keeps open files from being deleted instead (Windows).
-bool lockOpenFile(int fd);
 
 // Removes the regular file at path unless a lock on it is held. Returns
 // true when it was removed.

@@ -8,31 +8,20 @@
 
 #include <QHash>
 #include <cerrno>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace {
-// Size and modification time of an open file, to tell whether it changed.
+// What tells whether an open file changed: its size and modification time.
 struct FileStamp {
     qint64 size = -1;
-    qint64 seconds = 0;
-    qint64 nanoseconds = 0;
+    FileTime modified;
     bool operator==(const FileStamp&) const = default;
 };
 
-FileStamp stampOf(const SysFile& file)
+FileStamp stampOf(const FileStatus& status)
 {
-#ifdef Q_OS_WIN
-    struct _stat64 st;
-    if (::_fstat64(file.fd(), &st) != 0)
+    if (status.kind != FileKind::Regular)
         return {};
-    return {qint64(st.st_size), qint64(st.st_mtime), 0};
-#else
-    struct stat st;
-    if (::fstat(file.fd(), &st) != 0)
-        return {};
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
-#endif
+    return {status.size, status.modified};
 }
 
 // Deletes every entry of the old set one by one, keeping the error of each
@@ -68,10 +57,9 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     if (!source.openRead(request.source))
         return RunResult::failed(source.notRegular() ? RunResult::NotRegular : RunResult::OpenSource,
                                  request.source, source.error());
-    const FileStamp start = stampOf(source);
-    const qint64 total = start.size;
-    if (total < 0)
-        return RunResult::failed(RunResult::OpenSource, request.source, errno);
+    const FileStatus& opened = source.statusAtOpen();
+    const FileStamp start = stampOf(opened);
+    const qint64 total = opened.size;
 
     const qint64 partSize = qMax<qint64>(1, request.maxPartSize);
     const qint64 count = partCountFor(total, partSize);
@@ -96,7 +84,8 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
 
     const QList<SetEntry> oldSet = findSetEntries(request.source);
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
-    if (RunResult refused = checkSplitTarget(request.source, source, partSize, oldSet, *volumes,
+    const VolumeInfo volume = splitVolume(request.source, opened, *volumes);
+    if (RunResult refused = checkSplitTarget(request.source, opened, partSize, oldSet, volume,
                                              request.copy.allowKernelCopy);
         refused.outcome != RunResult::Finished)
         return refused;
@@ -110,6 +99,9 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     if (RunResult removal = removeOldSet(request.source, oldSet, source); removal.outcome != RunResult::Finished)
         return removal;
 
+    CopyOptions copy = request.copy;
+    // Parts of whole blocks share the source's blocks where the file system can.
+    copy.cloneBlockSize = volume.kind == VolumeInfo::Kind::SharesExtents ? volume.blockSize : 0;
     PercentTracker tracker(control, total);
     const CopyProgress progress = [&](qint64 bytes) { return tracker.advance(bytes); };
     RunResult result;
@@ -122,7 +114,9 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         result.parts = number;
 
         const qint64 length = qMin(partSize, total - offset);
-        const CopyOutcome copied = copyRange(source, offset, part, length, request.copy, progress);
+        const CopyOutcome copied = copyRange(source, offset, part, 0, length, copy, progress);
+        if (copied.cloneRefused)
+            copy.cloneBlockSize = 0;
         offset += copied.copied;
         switch (copied.status) {
         case CopyOutcome::Done:
@@ -145,9 +139,9 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     // a file that another one replaced under its name (an editor's save, a
     // finished download), which still reads as it was through our handle.
     // A source removed meanwhile is held whole by its parts.
-    const FileIdentity named = identityOf(request.source), opened = identityOf(source);
-    const bool replaced = named.valid && opened.valid && !(named == opened);
-    if (!(stampOf(source) == start) || replaced)
+    const FileIdentity named = identityOf(request.source);
+    const bool replaced = named.valid && opened.identity.valid && !(named == opened.identity);
+    if (!(stampOf(source.currentStatus()) == start) || replaced)
         return changed(request.source, result.parts);
     return result;
 }

@@ -11,7 +11,6 @@
 #ifdef Q_OS_WIN
 #include <direct.h>
 #include <io.h>
-#include <string>
 #include <windows.h>
 #define PZ_OPEN ::_wopen
 #define PZ_CLOSE ::_close
@@ -19,6 +18,7 @@
 using pz_stat_t = struct _stat64;
 #else
 #include <dirent.h>
+#include <sys/file.h>
 #include <unistd.h>
 #define PZ_OPEN ::open
 #define PZ_CLOSE ::close
@@ -38,17 +38,24 @@ using pz_stat_t = struct stat;
 #ifndef O_NOCTTY
 #define O_NOCTTY 0
 #endif
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0
+#endif
+
+#ifdef Q_OS_WIN
+std::wstring nativeName(const QString& path) { return path.toStdWString(); }
+#else
+QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
+#endif
 
 namespace {
 #ifdef Q_OS_WIN
-std::wstring nativePath(const QString& path) { return path.toStdWString(); }
-int statPath(const QString& path, pz_stat_t* st, bool) { return ::_wstat64(nativePath(path).data(), st); }
+int statPath(const QString& path, pz_stat_t* st, bool) { return ::_wstat64(nativeName(path).data(), st); }
 int statFd(int fd, pz_stat_t* st) { return ::_fstat64(fd, st); }
 #else
-QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 int statPath(const QString& path, pz_stat_t* st, bool follow)
 {
-    return follow ? ::stat(nativePath(path).data(), st) : ::lstat(nativePath(path).data(), st);
+    return follow ? ::stat(nativeName(path).data(), st) : ::lstat(nativeName(path).data(), st);
 }
 int statFd(int fd, pz_stat_t* st) { return ::fstat(fd, st); }
 #endif
@@ -65,6 +72,29 @@ FileKind kindOf(const pz_stat_t& st)
     }
 }
 
+FileStatus statusFrom(const pz_stat_t& st)
+{
+    FileStatus status;
+    status.kind = kindOf(st);
+    status.size = status.kind == FileKind::Regular ? qint64(st.st_size) : 0;
+    status.mode = quint32(st.st_mode) & 07777;
+    status.owner = quint32(st.st_uid);
+    status.group = quint32(st.st_gid);
+    status.links = qint64(st.st_nlink);
+#ifdef Q_OS_WIN
+    // Windows reports no block counts here: a file takes its size.
+    status.allocated = status.size;
+    status.modified = {qint64(st.st_mtime), 0};
+    status.changed = {qint64(st.st_ctime), 0};
+#else
+    status.allocated = qint64(st.st_blocks) * 512;
+    status.identity = {quint64(st.st_dev), quint64(st.st_ino), true};
+    status.modified = {qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
+    status.changed = {qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+#endif
+    return status;
+}
+
 // Largest count handed to one read or write call.
 constexpr qint64 MaxIoChunk = 1 << 30;
 }
@@ -75,50 +105,47 @@ SysFile::~SysFile()
         PZ_CLOSE(m_fd);
 }
 
+bool SysFile::refuse(int error, bool notRegular)
+{
+    if (m_fd >= 0)
+        PZ_CLOSE(m_fd);
+    m_fd = -1;
+    m_error = error;
+    m_notRegular = notRegular;
+    m_status = {};
+    return false;
+}
+
 bool SysFile::openRead(const QString& path)
 {
+    return openRead(nativeName(path).data());
+}
+
+bool SysFile::openRead(const NativeChar* path)
+{
     m_notRegular = false;
-    const auto refuse = [this](int error, bool notRegular) {
-        if (m_fd >= 0)
-            PZ_CLOSE(m_fd);
-        m_fd = -1;
-        m_error = error;
-        m_notRegular = notRegular;
-        return false;
-    };
-    // A named pipe would wait for a writer and a device would never end:
-    // only a regular file is opened, and the descriptor is checked again,
-    // since another name may have been put in place in the meantime.
-    pz_stat_t st;
-    if (statPath(path, &st, true) != 0)
-        return refuse(errno, false);
-    if (kindOf(st) == FileKind::Directory)
-        return refuse(EISDIR, false);
-    if (kindOf(st) != FileKind::Regular)
-        return refuse(EINVAL, true);
-    m_fd = PZ_OPEN(nativePath(path).data(), O_RDONLY | O_BINARY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // A named pipe opened without O_NONBLOCK would wait for a writer; opened
+    // with it, the open returns at once and the kind check below refuses it
+    // before anything is read. On regular files the flag changes nothing.
+    m_fd = PZ_OPEN(path, O_RDONLY | O_BINARY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0)
         return refuse(errno, false);
+    pz_stat_t st;
     if (statFd(m_fd, &st) != 0)
         return refuse(errno, false);
-    if (kindOf(st) == FileKind::Directory)
+    const FileKind kind = kindOf(st);
+    if (kind == FileKind::Directory)
         return refuse(EISDIR, false);
-    if (kindOf(st) != FileKind::Regular)
+    if (kind != FileKind::Regular)
         return refuse(EINVAL, true);
-#ifndef Q_OS_WIN
-    // Of the status flags F_SETFL can change, the open set only O_NONBLOCK,
-    // so setting none clears it without asking for the flags first (a join
-    // of thousands of small parts opens each one).
-    if (::fcntl(m_fd, F_SETFL, 0) != 0)
-        return refuse(errno, false);
-    m_sparseAtOpen = qint64(st.st_blocks) * 512 < qint64(st.st_size);
-#endif
+    m_status = statusFrom(st);
     return true;
 }
 
-bool SysFile::createNew(const QString& path)
+bool SysFile::createNew(const QString& path, quint32 mode)
 {
-    m_fd = PZ_OPEN(nativePath(path).data(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+    m_status = {};
+    m_fd = PZ_OPEN(nativeName(path).data(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, int(mode));
     if (m_fd < 0) {
         m_error = errno;
         return false;
@@ -126,14 +153,65 @@ bool SysFile::createNew(const QString& path)
     return true;
 }
 
-qint64 SysFile::size()
+bool SysFile::openExistingNoFollow(const QString& path)
+{
+    m_notRegular = false;
+    m_fd = PZ_OPEN(nativeName(path).data(), O_RDONLY | O_BINARY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (m_fd < 0)
+        return refuse(errno, false);
+    pz_stat_t st;
+    if (statFd(m_fd, &st) != 0)
+        return refuse(errno, false);
+    if (kindOf(st) == FileKind::Directory)
+        return refuse(EISDIR, false);
+    if (kindOf(st) != FileKind::Regular)
+        return refuse(EEXIST, true);
+    m_status = statusFrom(st);
+    return true;
+}
+
+bool SysFile::createExclusiveNoFollow(const QString& path, quint32 mode)
+{
+    m_status = {};
+    m_fd = PZ_OPEN(nativeName(path).data(), O_RDONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC | O_NOFOLLOW, int(mode));
+    if (m_fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    // The file is our own and empty: the umask must not keep others from
+    // opening it.
+    setMode(mode);
+    pz_stat_t st;
+    if (statFd(m_fd, &st) == 0)
+        m_status = statusFrom(st);
+    return true;
+}
+
+bool SysFile::openFolder(const QString& path)
+{
+    m_status = {};
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    m_error = ENOTSUP;
+    return false;
+#else
+    m_fd = ::open(nativeName(path).data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+#endif
+}
+
+FileStatus SysFile::currentStatus()
 {
     pz_stat_t st;
-    if (statFd(m_fd, &st) != 0) {
+    if (m_fd < 0 || statFd(m_fd, &st) != 0) {
         m_error = errno;
-        return -1;
+        return {};
     }
-    return qint64(st.st_size);
+    return statusFrom(st);
 }
 
 qint64 SysFile::readAt(char* buffer, qint64 n, qint64 offset)
@@ -158,11 +236,21 @@ qint64 SysFile::readAt(char* buffer, qint64 n, qint64 offset)
     }
 }
 
-bool SysFile::writeAll(const char* buffer, qint64 n)
+bool SysFile::writeAllAt(const char* buffer, qint64 n, qint64 offset)
 {
+#ifdef Q_OS_WIN
+    if (::_lseeki64(m_fd, offset, SEEK_SET) < 0) {
+        m_error = errno;
+        return false;
+    }
+#endif
     while (n > 0) {
         const auto chunk = qMin(n, MaxIoChunk);
-        const qint64 put = PZ_WRITE(m_fd, buffer, decltype(sizeof 0)(chunk));
+#ifdef Q_OS_WIN
+        const qint64 put = PZ_WRITE(m_fd, buffer, unsigned(chunk));
+#else
+        const qint64 put = ::pwrite(m_fd, buffer, size_t(chunk), off_t(offset));
+#endif
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -175,8 +263,85 @@ bool SysFile::writeAll(const char* buffer, qint64 n)
         }
         buffer += put;
         n -= put;
+        offset += put;
     }
     return true;
+}
+
+bool SysFile::resize(qint64 size)
+{
+#ifdef Q_OS_WIN
+    const int rc = ::_chsize_s(m_fd, size);
+    if (rc != 0) {
+        m_error = rc;
+        return false;
+    }
+    return true;
+#else
+    if (::ftruncate(m_fd, off_t(size)) != 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+#endif
+}
+
+bool SysFile::flush()
+{
+#ifdef Q_OS_WIN
+    const int rc = ::_commit(m_fd);
+#elif defined(Q_OS_LINUX)
+    const int rc = ::fdatasync(m_fd);
+#else
+    const int rc = ::fsync(m_fd);
+#endif
+    if (rc != 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+}
+
+bool SysFile::setMode(quint32 mode)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(mode);
+    return true;
+#else
+    if (::fchmod(m_fd, mode_t(mode)) != 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+#endif
+}
+
+bool SysFile::setOwner(quint32 owner, quint32 group)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(owner);
+    Q_UNUSED(group);
+    return true;
+#else
+    if (::fchown(m_fd, uid_t(owner), gid_t(group)) != 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+#endif
+}
+
+bool SysFile::tryLock()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+#endif
 }
 
 bool SysFile::close()
@@ -192,27 +357,14 @@ bool SysFile::close()
     return true;
 }
 
-// Windows reports no inode numbers; there the callers compare canonical paths.
 FileIdentity identityOf(const QString& path, bool followLinks)
 {
-#ifdef Q_OS_WIN
-    return {};
-#endif
-    pz_stat_t st;
-    if (statPath(path, &st, followLinks) != 0)
-        return {};
-    return {quint64(st.st_dev), quint64(st.st_ino), true};
+    return statusOf(path, followLinks).identity;
 }
 
 FileIdentity identityOf(const SysFile& file)
 {
-#ifdef Q_OS_WIN
-    return {};
-#endif
-    pz_stat_t st;
-    if (!file.isOpen() || statFd(file.fd(), &st) != 0)
-        return {};
-    return {quint64(st.st_dev), quint64(st.st_ino), true};
+    return file.statusAtOpen().identity;
 }
 
 FileStatus statusOf(const QString& path, bool followLinks)
@@ -220,8 +372,7 @@ FileStatus statusOf(const QString& path, bool followLinks)
     pz_stat_t st;
     if (statPath(path, &st, followLinks) != 0)
         return {};
-    const FileKind kind = kindOf(st);
-    return {kind, kind == FileKind::Regular ? qint64(st.st_size) : 0};
+    return statusFrom(st);
 }
 
 QStringList entryNamesStartingWith(const QString& folder, const QString& prefix)
@@ -260,9 +411,9 @@ QStringList entryNamesStartingWith(const QString& folder, const QString& prefix)
 int removeEntry(const QString& path, bool isDirectory)
 {
 #ifdef Q_OS_WIN
-    const int rc = isDirectory ? ::_wrmdir(nativePath(path).data()) : ::_wremove(nativePath(path).data());
+    const int rc = isDirectory ? ::_wrmdir(nativeName(path).data()) : ::_wremove(nativeName(path).data());
 #else
-    const int rc = isDirectory ? ::rmdir(nativePath(path).data()) : ::unlink(nativePath(path).data());
+    const int rc = isDirectory ? ::rmdir(nativeName(path).data()) : ::unlink(nativeName(path).data());
 #endif
     return rc == 0 ? 0 : errno;
 }
@@ -270,10 +421,56 @@ int removeEntry(const QString& path, bool isDirectory)
 int replaceFile(const QString& from, const QString& to)
 {
 #ifdef Q_OS_WIN
-    if (MoveFileExW(nativePath(from).data(), nativePath(to).data(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(nativeName(from).data(), nativeName(to).data(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
 #else
-    return ::rename(nativePath(from).data(), nativePath(to).data()) == 0 ? 0 : errno;
+    return ::rename(nativeName(from).data(), nativeName(to).data()) == 0 ? 0 : errno;
+#endif
+}
+
+quint32 creationMask()
+{
+#ifdef Q_OS_WIN
+    return 0;
+#else
+    // The kernel shows the mask in /proc; where it does not, setting it and
+    // setting it back is the only way to read it (and not thread-safe, so
+    // it is done once).
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mask & 0777;
+            }
+        }
+    }
+    static const quint32 fallback = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return quint32(mask);
+    }();
+    return fallback;
+#endif
+}
+
+quint32 effectiveUser()
+{
+#ifdef Q_OS_WIN
+    return 0;
+#else
+    return quint32(::geteuid());
+#endif
+}
+
+bool mayChangeOwners()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return ::geteuid() == 0;
 #endif
 }

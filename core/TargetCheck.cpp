@@ -3,13 +3,9 @@
 #include "PartSizing.h"
 #include "SysFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace {
 qint64 roundUp(qint64 bytes, qint64 block)
@@ -17,59 +13,14 @@ qint64 roundUp(qint64 bytes, qint64 block)
     return bytes <= 0 ? 0 : (bytes + block - 1) / block * block;
 }
 
-QString folderOf(const QString& path)
-{
-    return QFileInfo(path).path();
-}
-
-#ifdef Q_OS_WIN
-// Windows reports no block counts here: a file takes its size.
-qint64 blocksOf(const struct _stat64& st) { return st.st_size; }
-#else
-qint64 blocksOf(const struct stat& st) { return qint64(st.st_blocks) * 512; }
-#endif
-
-// What the file at path takes on disk (links followed), or -1.
-qint64 allocatedAt(const QString& path)
-{
-#ifdef Q_OS_WIN
-    struct _stat64 st;
-    if (::_wstat64(path.toStdWString().c_str(), &st) != 0)
-        return -1;
-#else
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-#endif
-    return blocksOf(st);
-}
-
-qint64 allocatedOf(const SysFile& file)
-{
-#ifdef Q_OS_WIN
-    struct _stat64 st;
-    if (::_fstat64(file.fd(), &st) != 0)
-        return -1;
-#else
-    struct stat st;
-    if (::fstat(file.fd(), &st) != 0)
-        return -1;
-#endif
-    return blocksOf(st);
-}
-
 // What removing an entry gives back: a file's blocks, unless another name
 // still holds them.
 qint64 freedByRemoving(const SetEntry& entry)
 {
-#ifdef Q_OS_WIN
-    return entry.size;
-#else
-    struct stat st;
-    if (::lstat(QFile::encodeName(entry.path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    const FileStatus own = statusOf(entry.path, false);
+    if (own.kind != FileKind::Regular || own.links != 1)
         return 0;
-    return blocksOf(st);
-#endif
+    return own.allocated;
 }
 
 RunResult noSpace(const QString& name, qint64 needed, qint64 available)
@@ -98,19 +49,25 @@ qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize)
     return (count - 1) * roundUp(partSize, blockSize) + roundUp(last, blockSize);
 }
 
-RunResult checkSplitTarget(const QString& source, SysFile& sourceFile, qint64 partSize,
-                           const QList<SetEntry>& oldSet, const VolumeProbe& volumes, bool kernelCopy)
+VolumeInfo splitVolume(const QString& source, const FileStatus& sourceStatus, const VolumeProbe& volumes)
 {
-    const qint64 total = sourceFile.size();
-    const QString folder = folderOf(source);
+    const QString folder = QFileInfo(source).path();
     VolumeInfo info = volumes.volumeOf(folder);
+    // Blocks are shared only with a source on the same file system.
+    if (info.kind == VolumeInfo::Kind::SharesExtents
+        && !(sourceStatus.identity.device == identityOf(folder).device))
+        info.kind = VolumeInfo::Kind::Ordinary;
+    return info;
+}
+
+RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus, qint64 partSize,
+                           const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy)
+{
+    const qint64 total = sourceStatus.size;
     // The source of a split on a FAT drive is itself smaller than 4 GiB, so
     // this refuses a part size that can never work there, whatever the file.
     if (info.kind == VolumeInfo::Kind::Fat && partSize > FatLargestFile)
         return RunResult::failed(RunResult::FatPartTooLarge, source, 0);
-    // Blocks are shared only with a source on the same file system.
-    if (info.kind == VolumeInfo::Kind::SharesExtents && !(identityOf(sourceFile).device == identityOf(folder).device))
-        info.kind = VolumeInfo::Kind::Ordinary;
     if (!spaceCounts(info, kernelCopy))
         return {};
 
@@ -119,11 +76,8 @@ RunResult checkSplitTarget(const QString& source, SysFile& sourceFile, qint64 pa
         return {};
     // The kernel's copy keeps the holes of a sparse source: each part then
     // takes the source's blocks in its range and at most one block more.
-    if (kernelCopy) {
-        const qint64 allocated = allocatedOf(sourceFile);
-        if (allocated >= 0)
-            needed = qMin(needed, allocated + partCountFor(total, partSize) * info.blockSize);
-    }
+    if (kernelCopy)
+        needed = qMin(needed, sourceStatus.allocated + partCountFor(total, partSize) * info.blockSize);
     qint64 freed = 0;
     for (const SetEntry& entry : oldSet)
         freed += freedByRemoving(entry);
@@ -132,10 +86,9 @@ RunResult checkSplitTarget(const QString& source, SysFile& sourceFile, qint64 pa
     return {};
 }
 
-RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeProbe& volumes,
+RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeInfo& info,
                           bool kernelCopy)
 {
-    const VolumeInfo info = volumes.volumeOf(folderOf(result));
     qint64 total = 0;
     for (const qint64 size : partSizes)
         total += qMax<qint64>(0, size);
@@ -153,9 +106,10 @@ RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes,
         // where a part ends inside one.
         qint64 allocated = 0;
         for (qsizetype i = 0; i < partSizes.size(); ++i) {
-            const qint64 blocks = allocatedAt(partFileName(result, i + 1));
-            allocated += blocks < 0 ? roundUp(partSizes[i], info.blockSize)
-                                    : qMin(roundUp(partSizes[i], info.blockSize), blocks + info.blockSize);
+            const FileStatus part = statusOf(partFileName(result, i + 1), true);
+            allocated += part.kind != FileKind::Regular
+                             ? roundUp(partSizes[i], info.blockSize)
+                             : qMin(roundUp(partSizes[i], info.blockSize), part.allocated + info.blockSize);
         }
         needed = qMin(needed, allocated);
     }

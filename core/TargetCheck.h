@@ -6,7 +6,7 @@
 
 #include <QList>
 
-class SysFile;
+struct FileStatus;
 
 // Largest file a FAT drive can hold.
 inline constexpr qint64 FatLargestFile = 4294967295LL;
@@ -15,6 +15,10 @@ inline constexpr qint64 FatLargestFile = 4294967295LL;
 // part is rounded up to whole blocks.
 qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize);
 
+// The file system of the source's folder; blocks count as shared only
+// where the source lies on that same file system.
+VolumeInfo splitVolume(const QString& source, const FileStatus& sourceStatus, const VolumeProbe& volumes);
+
 // Checks, before a split deletes the old set, that the source's folder can
 // hold the parts: FAT takes no part of 4 GiB or more, and the free space
 // plus what deleting the old set frees must cover the parts. On a file
@@ -22,12 +26,12 @@ qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize);
 // space check is skipped: the copy itself reports a full disk there. A
 // sparse source is measured by the blocks it has, as the copy keeps its
 // holes. Returns Finished or the refusal.
-RunResult checkSplitTarget(const QString& source, SysFile& sourceFile, qint64 partSize,
-                           const QList<SetEntry>& oldSet, const VolumeProbe& volumes, bool kernelCopy);
+RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus, qint64 partSize,
+                           const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy);
 
 // Checks, before a join writes its temporary file, that the folder has
 // room for the whole result beside whatever file has its name now, and
 // that a FAT drive is not given a result of 4 GiB or more (CreateResult
 // with EFBIG).
-RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeProbe& volumes,
+RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeInfo& info,
                           bool kernelCopy);

@@ -1,14 +1,14 @@
 #include "VolumeProbe.h"
 
+#include "SysFile.h"
+
 #include <QFile>
 
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 #else
 #include <QStorageInfo>
 #endif
@@ -28,15 +28,13 @@ struct XfsGeometryV1 {
 constexpr unsigned long XfsGeometryV1Request = _IOR('X', 100, XfsGeometryV1);
 constexpr quint32 XfsReflinkFlag = 1u << 20;
 
-bool xfsHasReflink(const QByteArray& folder)
+bool xfsHasReflink(const QString& folder)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    SysFile dir;
+    if (!dir.openFolder(folder))
         return false;
     XfsGeometryV1 geometry{};
-    const bool reflink = ::ioctl(fd, XfsGeometryV1Request, &geometry) == 0 && (geometry.flags & XfsReflinkFlag);
-    ::close(fd);
-    return reflink;
+    return ::ioctl(dir.fd(), XfsGeometryV1Request, &geometry) == 0 && (geometry.flags & XfsReflinkFlag);
 }
 
 class LinuxVolumes : public VolumeProbe {
@@ -61,7 +59,7 @@ public:
             info.kind = VolumeInfo::Kind::SharesExtents;
             break;
         case XFS_SUPER_MAGIC:
-            info.kind = xfsHasReflink(path) ? VolumeInfo::Kind::SharesExtents : VolumeInfo::Kind::Ordinary;
+            info.kind = xfsHasReflink(QFile::decodeName(path)) ? VolumeInfo::Kind::SharesExtents : VolumeInfo::Kind::Ordinary;
             break;
         default:
             info.kind = VolumeInfo::Kind::Ordinary;

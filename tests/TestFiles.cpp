@@ -1,6 +1,12 @@
 #include "TestFiles.h"
 
+#include "JoinJob.h"
+#include "PartSet.h"
+#include "SplitJob.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -178,4 +184,48 @@ bool ranInChild(int timeoutMs)
 bool makeFifo(const QString& path)
 {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+CopyOptions slowCopy(qint64 bufferSize)
+{
+    CopyOptions slow;
+    slow.allowKernelCopy = false;
+    slow.bufferSize = bufferSize;
+    return slow;
+}
+
+CopyOptions readWriteCopy()
+{
+    CopyOptions options;
+    options.allowKernelCopy = false;
+    return options;
+}
+
+RunResult runSplit(const QString& source, qint64 partSize, const CopyOptions& copy)
+{
+    RunControl control;
+    return splitFile({source, partSize, copy}, control);
+}
+
+RunResult runJoin(const QString& result, const CopyOptions& copy)
+{
+    RunControl control;
+    return joinParts(joinRequestFor(result, surveySet(result), copy), control);
+}
+
+QStringList setNames(const QString& base)
+{
+    QStringList names;
+    for (const SetEntry& e : findSetEntries(base))
+        names << QFileInfo(e.path).fileName();
+    names.sort();
+    return names;
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
 }

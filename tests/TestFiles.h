@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CopyRange.h"
 #include "RunResult.h"
 #include "VolumeProbe.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <sys/types.h>
@@ -18,6 +20,20 @@ QByteArray readFile(const QString& path);
 bool sameContent(const QString& a, const QString& b);
 // Writes GNU split's parts of source as prefix0001, prefix0002, ...
 bool gnuSplit(const QString& source, qint64 partSize, const QString& prefix);
+
+// Copy options that take many small steps (no kernel copy, a tiny buffer),
+// so a run lasts long enough to be stopped, watched or raced.
+CopyOptions slowCopy(qint64 bufferSize = 7);
+// The read/write path everywhere, with its usual buffer.
+CopyOptions readWriteCopy();
+
+// A split or a join as the window starts it (a join of what a survey finds).
+RunResult runSplit(const QString& source, qint64 partSize, const CopyOptions& copy = {});
+RunResult runJoin(const QString& result, const CopyOptions& copy = {});
+// The names (without folder) of base's set, sorted.
+QStringList setNames(const QString& base);
+// Every entry of a folder, hidden ones included, sorted.
+QStringList folderEntries(const QString& folder);
 
 // Runs job in a child process and returns the child's result. A child that
 // has not answered after timeoutMs is killed: the result then fails with

@@ -1,6 +1,12 @@
+<<<<<<< HEAD
 // The checks against real file systems, mounted from images (as root). A
 // normal user skips them with the reason; root skips only a file system the
 // kernel lacks (this one has no vfat), and fails where a mount fails.
+=======
+// The checks against real file systems, where this machine lets us mount
+// them (as root); elsewhere the cases are skipped with the reason.
+#include "JoinJob.h"
+>>>>>>> 9c402b9
 #include "PartSet.h"
 #include "Skips.h"
 #include "SplitJob.h"
@@ -133,6 +139,48 @@ private slots:
             QCOMPARE(result.needed, 150 << 20);
             QCOMPARE(names, QStringList({"a.bin"}));
         }
+    }
+
+    // Parts of whole blocks are clones of the source's ranges, and a join of
+    // them clones them back; parts of a size that is not whole blocks are
+    // copied. Either way they hold the very bytes.
+    void reflinkClones_data()
+    {
+        QTest::addColumn<qint64>("partSize");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("whole blocks") << qint64(3000000 / 4096 * 4096) << true;
+        QTest::newRow("not whole blocks") << qint64(3000001) << false;
+    }
+    void reflinkClones()
+    {
+        QFETCH(qint64, partSize);
+        QFETCH(bool, shared);
+        QTemporaryDir dir;
+        if (!mountImage(dir, "mkfs.xfs", {"-q", "-m", "reflink=1"}, 300 << 20))
+            QSKIP("cannot make and mount an XFS image here");
+        const QString source = dir.filePath("mnt/a.bin");
+        writeRandomFile(source, 10000001);
+        const RunResult split = runSplit(source, partSize);
+        QFile::rename(source, dir.filePath("mnt/kept.bin"));
+        const RunResult join = runJoin(source);
+        const auto extents = [](const QString& path) {
+            QProcess filefrag;
+            filefrag.start("filefrag", {"-v", path});
+            filefrag.waitForFinished(60000);
+            return filefrag.readAllStandardOutput();
+        };
+        const QByteArray part = extents(partFileName(source, 2)), joined = extents(source);
+        const bool same = sameContent(source, dir.filePath("mnt/kept.bin"));
+        const bool partSame = readFile(partFileName(source, 2)) == readFile(dir.filePath("mnt/kept.bin")).mid(partSize, partSize);
+        unmountImage(dir);
+
+        QCOMPARE(split.outcome, RunResult::Finished);
+        QCOMPARE(join.outcome, RunResult::Finished);
+        QVERIFY(same);
+        QVERIFY(partSame);
+        QVERIFY2(part.contains("shared") == shared, part.constData());
+        // The first part starts and ends where a clone may, whatever its size.
+        QVERIFY2(joined.contains("shared"), joined.constData());
     }
 
     void fat()

@@ -13,13 +13,6 @@
 #include <utility>
 
 namespace {
-RunResult join(const QString& result, const CopyOptions& copy = {})
-{
-    const SetSurvey survey = surveySet(result);
-    RunControl control;
-    return joinParts(joinRequestFor(result, survey, copy), control);
-}
-
 // Splits a random file of size bytes into parts of partSize and moves the
 // source aside, so the join has to make it again.
 QString splitAside(const QTemporaryDir& dir, qint64 size, qint64 partSize)
@@ -66,7 +59,7 @@ private slots:
         QVERIFY(!result.isEmpty());
         CopyOptions copy;
         copy.allowKernelCopy = kernelCopy;
-        QCOMPARE(join(result, copy).outcome, RunResult::Finished);
+        QCOMPARE(runJoin(result, copy).outcome, RunResult::Finished);
         QVERIFY(sameContent(result, dir.filePath("original")));
         QCOMPARE(leftovers(dir), QStringList());
     }
@@ -103,7 +96,7 @@ private slots:
         QTemporaryDir dir;
         const QString result = splitAside(dir, 2500000, 1048576);
         QVERIFY(QFile::rename(partFileName(result, 3), partFileName(result, 4)));
-        const RunResult outcome = join(result);
+        const RunResult outcome = runJoin(result);
         QCOMPARE(outcome.failure, RunResult::OpenPart);
         QCOMPARE(outcome.fileName, partFileName(result, 3));
         QCOMPARE(outcome.error, ENOENT);
@@ -136,7 +129,7 @@ private slots:
         const QString result = dir.filePath("a.bin");
         writeRandomFile(result, 5000, 7);
         const QByteArray before = readFile(result);
-        const RunResult outcome = join(result);
+        const RunResult outcome = runJoin(result);
         QCOMPARE(outcome.outcome, RunResult::Failed);
         QCOMPARE(outcome.failure, RunResult::OpenPart);
         QCOMPARE(outcome.fileName, partFileName(result, 1));
@@ -160,7 +153,7 @@ private slots:
         const QByteArray before = readFile(result);
         CopyOptions copy;
         copy.allowKernelCopy = kernelCopy;
-        const RunResult outcome = runWithFileSizeLimit(150000, [&] { return join(result, copy); });
+        const RunResult outcome = runWithFileSizeLimit(150000, [&] { return runJoin(result, copy); });
         QCOMPARE(outcome.failure, RunResult::WriteFile);
         QCOMPARE(outcome.fileName, result);
         QCOMPARE(outcome.error, EFBIG);
@@ -180,9 +173,7 @@ private slots:
             if (percent >= 40)
                 control.stopRequested = true;
         };
-        CopyOptions copy;
-        copy.allowKernelCopy = false;
-        QCOMPARE(joinParts(joinRequestFor(result, survey, copy), control).outcome, RunResult::Stopped);
+        QCOMPARE(joinParts(joinRequestFor(result, survey, readWriteCopy()), control).outcome, RunResult::Stopped);
         QCOMPARE(readFile(result), before);
         QCOMPARE(leftovers(dir), QStringList());
     }
@@ -295,7 +286,7 @@ private slots:
                 writeRandomFile(partFileName(result, n), 400 * 1024, n);
         }
         writeRandomFile(result, 10, 9);
-        const RunResult outcome = join(result);
+        const RunResult outcome = runJoin(result);
         const QStringList left = leftovers(dir);
         const qint64 size = QFileInfo(result).size();
         unmount(dir.path());
@@ -342,7 +333,7 @@ private slots:
         const QByteArray original = readFile(dir.filePath("a*"));
         QFile::remove(dir.filePath("a*"));
         QCOMPARE(surveySet(dir.filePath("a*")).count, 2);
-        QCOMPARE(join(dir.filePath("a*")).outcome, RunResult::Finished);
+        QCOMPARE(runJoin(dir.filePath("a*")).outcome, RunResult::Finished);
         QCOMPARE(readFile(dir.filePath("a*")), original);
     }
 
@@ -364,7 +355,7 @@ private slots:
             QVERIFY(QFile::link(target, result));
         else
             QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(result).constData()) == 0);
-        const RunResult outcome = join(result);
+        const RunResult outcome = runJoin(result);
         QCOMPARE(outcome.failure, RunResult::CreateResult);
         QCOMPARE(outcome.error, EINVAL);
         QCOMPARE(readFile(partFileName(result, 2)), part2);
@@ -404,7 +395,7 @@ private slots:
         const QString result = splitAside(dir, 30000, 10000);
         writeRandomFile(result, 10, 4);
         QVERIFY(QFile::setPermissions(result, QFile::ReadOwner | QFile::WriteOwner));
-        QCOMPARE(join(result).outcome, RunResult::Finished);
+        QCOMPARE(runJoin(result).outcome, RunResult::Finished);
         QVERIFY(sameContent(result, dir.filePath("original")));
         QCOMPARE(QFile::permissions(result) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -440,7 +431,7 @@ private slots:
         RunControl control;
         QCOMPARE(splitFile({source, 10000, {}}, control).parts, 4);
         QVERIFY(QFile::remove(source));
-        const RunResult outcome = join(source);
+        const RunResult outcome = runJoin(source);
         QCOMPARE(outcome.outcome, RunResult::Finished);
         QCOMPARE(readFile(source), original);
 
@@ -475,7 +466,7 @@ private slots:
         const QByteArray before = readFile(result);
         QElapsedTimer clock;
         clock.start();
-        const RunResult outcome = runInChild([&] { return join(result); }, 10000, 1 << 20);
+        const RunResult outcome = runInChild([&] { return runJoin(result); }, 10000, 1 << 20);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(outcome.fileName));
         QCOMPARE(outcome.failure, RunResult::NotRegular);
         QCOMPARE(outcome.fileName, part);

@@ -15,34 +15,6 @@
 #include <unistd.h>
 
 namespace {
-CopyOptions slowCopy()
-{
-    CopyOptions slow;
-    slow.allowKernelCopy = false;
-    slow.bufferSize = 7;
-    return slow;
-}
-
-RunResult split(const QString& source, qint64 partSize, const CopyOptions& copy = {})
-{
-    RunControl control;
-    return splitFile({source, partSize, copy}, control);
-}
-
-RunResult join(const QString& result, const CopyOptions& copy = {})
-{
-    RunControl control;
-    return joinParts(joinRequestFor(result, surveySet(result), copy), control);
-}
-
-// Every entry of the folder, hidden ones included.
-QStringList entries(const QTemporaryDir& dir)
-{
-    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 bool appears(const std::function<bool()>& condition)
 {
     for (int waited = 0; waited < 20000; waited += 2) {
@@ -55,7 +27,7 @@ bool appears(const std::function<bool()>& condition)
 
 QString temporaryIn(const QTemporaryDir& dir)
 {
-    for (const QString& name : entries(dir)) {
+    for (const QString& name : folderEntries(dir.path())) {
         if (name.endsWith(".parzello-tmp"))
             return dir.filePath(name);
     }
@@ -127,23 +99,23 @@ private slots:
         QTemporaryDir dir;
         const QString base = dir.filePath("a.bin");
         writeRandomFile(base, 30000);
-        QCOMPARE(split(base, 7000).parts, 5);
-        const QStringList before = entries(dir);
+        QCOMPARE(runSplit(base, 7000).parts, 5);
+        const QStringList before = folderEntries(dir.path());
         const QByteArray source = readFile(base);
 
         LockHolder holder(base);
         QVERIFY(holder.holding());
-        const RunResult refused = isSplit ? split(base, 10000) : join(base);
+        const RunResult refused = isSplit ? runSplit(base, 10000) : runJoin(base);
         QCOMPARE(refused.failure, RunResult::InUse);
         QCOMPARE(refused.fileName, base);
-        QCOMPARE(entries(dir).size(), before.size() + 1); // the holder's lock file
+        QCOMPARE(folderEntries(dir.path()).size(), before.size() + 1); // the holder's lock file
         QCOMPARE(readFile(base), source);
         QCOMPARE(holder.finish(), 0);
 
-        QCOMPARE((isSplit ? split(base, 10000) : join(base)).outcome, RunResult::Finished);
+        QCOMPARE((isSplit ? runSplit(base, 10000) : runJoin(base)).outcome, RunResult::Finished);
         QCOMPARE(surveySet(base).count, isSplit ? 3 : 5);
         QCOMPARE(readFile(base), source);
-        QCOMPARE(entries(dir), isSplit ? QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}) : before);
+        QCOMPARE(folderEntries(dir.path()), isSplit ? QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}) : before);
     }
 
     // A lock file left by a killed run holds nothing: the next run takes it
@@ -163,11 +135,11 @@ private slots:
         writeRandomFile(base, 3000);
         writeRandomFile(SetLock::lockFileName(base), size);
         const QByteArray before = readFile(SetLock::lockFileName(base));
-        QCOMPARE(split(base, 1000).outcome, RunResult::Finished);
+        QCOMPARE(runSplit(base, 1000).outcome, RunResult::Finished);
         QStringList expected = {"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"};
         if (size > 0)
             expected.prepend(".a.bin.pzlk");
-        QCOMPARE(entries(dir), expected);
+        QCOMPARE(folderEntries(dir.path()), expected);
         QCOMPARE(readFile(SetLock::lockFileName(base)), before);
     }
 
@@ -192,19 +164,19 @@ private slots:
         QTemporaryDir dir;
         const QString base = dir.filePath("a.bin");
         writeRandomFile(base, 3000);
-        QCOMPARE(split(base, 1000).parts, 3);
+        QCOMPARE(runSplit(base, 1000).parts, 3);
         const QString lock = SetLock::lockFileName(base);
         QVERIFY(kind == "folder" ? QDir().mkdir(lock)
                 : kind == "pipe" ? makeFifo(lock)
                                  : QFile::link(dir.filePath("elsewhere"), lock));
-        const QStringList before = entries(dir);
+        const QStringList before = folderEntries(dir.path());
         const QByteArray source = readFile(base);
 
-        const RunResult refused = isSplit ? split(base, 500) : join(base);
+        const RunResult refused = isSplit ? runSplit(base, 500) : runJoin(base);
         QCOMPARE(refused.outcome, RunResult::Failed);
         QCOMPARE(refused.fileName, lock);
         QCOMPARE(refused.error, error);
-        QCOMPARE(entries(dir), before);
+        QCOMPARE(folderEntries(dir.path()), before);
         QCOMPARE(readFile(base), source);
     }
 
@@ -227,10 +199,10 @@ private slots:
         const QString base = dir.filePath("a.bin");
         writeRandomFile(base, 1500000);
         QVERIFY(QFile::copy(base, dir.filePath("original")));
-        QCOMPARE(split(base, 600000).parts, 3);
+        QCOMPARE(runSplit(base, 600000).parts, 3);
 
         const pid_t child = startChild([&] {
-            const RunResult r = firstIsSplit ? split(base, 500000, slowCopy()) : join(base, slowCopy());
+            const RunResult r = firstIsSplit ? runSplit(base, 500000, slowCopy()) : runJoin(base, slowCopy());
             return r.outcome == RunResult::Finished;
         });
         // The first run is working once it writes.
@@ -238,14 +210,14 @@ private slots:
             return firstIsSplit ? QFileInfo(partFileName(base, 1)).size() > 0 && surveySet(base).count == 1
                                 : QFileInfo(temporaryIn(dir)).size() > 0;
         }));
-        const RunResult second = secondIsSplit ? split(base, 100000) : join(base);
+        const RunResult second = secondIsSplit ? runSplit(base, 100000) : runJoin(base);
         QCOMPARE(second.failure, RunResult::InUse);
         QCOMPARE(waitChild(child), 0);
 
         QCOMPARE(surveySet(base).count, 3);
         QVERIFY(sameContent(base, dir.filePath("original")));
         QFile::remove(base);
-        QCOMPARE(join(base).outcome, RunResult::Finished);
+        QCOMPARE(runJoin(base).outcome, RunResult::Finished);
         QVERIFY(sameContent(base, dir.filePath("original")));
         QVERIFY(temporaryIn(dir).isEmpty());
         QVERIFY(!QFileInfo::exists(SetLock::lockFileName(base)));
@@ -259,10 +231,10 @@ private slots:
         const QString base = dir.filePath("a.bin");
         writeRandomFile(dir.filePath("original"), 1000000);
         QVERIFY(QFile::copy(dir.filePath("original"), base));
-        QCOMPARE(split(base, 300000).parts, 4);
+        QCOMPARE(runSplit(base, 300000).parts, 4);
         QVERIFY(QFile::remove(base));
 
-        const pid_t child = startChild([&] { return join(base, slowCopy()).outcome == RunResult::Finished; });
+        const pid_t child = startChild([&] { return runJoin(base, slowCopy()).outcome == RunResult::Finished; });
         QVERIFY(appears([&] { return QFileInfo(temporaryIn(dir)).size() > 0; }));
         ::kill(child, SIGKILL);
         QCOMPARE(waitChild(child), -1);
@@ -270,9 +242,9 @@ private slots:
         QVERIFY(!stray.isEmpty());
         QVERIFY(QFileInfo::exists(SetLock::lockFileName(base)));
 
-        QCOMPARE(join(base).outcome, RunResult::Finished);
+        QCOMPARE(runJoin(base).outcome, RunResult::Finished);
         QVERIFY(sameContent(base, dir.filePath("original")));
-        QCOMPARE(entries(dir), QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003", "a.bin.dd0004",
+        QCOMPARE(folderEntries(dir.path()), QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003", "a.bin.dd0004",
                                             "original"}));
     }
 
@@ -287,11 +259,11 @@ private slots:
         for (const QString& name : others)
             writeRandomFile(dir.filePath(name), 10);
         writeRandomFile(dir.filePath(".a.k3x9.parzello-tmp"), 10);
-        QCOMPARE(join(base).outcome, RunResult::Finished);
+        QCOMPARE(runJoin(base).outcome, RunResult::Finished);
         QStringList expected = others;
         expected << "a" << "a.dd0001";
         expected.sort();
-        QCOMPARE(entries(dir), expected);
+        QCOMPARE(folderEntries(dir.path()), expected);
     }
 };
 

@@ -20,29 +20,11 @@
 namespace {
 CopyOptions copyMode(const QString& mode)
 {
-    CopyOptions options;
     if (mode == "fallback")
-        options.allowKernelCopy = false;
-    if (mode == "tiny buffer") {
-        options.allowKernelCopy = false;
-        options.bufferSize = 7;
-    }
-    return options;
-}
-
-RunResult split(const QString& source, qint64 partSize, const CopyOptions& copy = {})
-{
-    RunControl control;
-    return splitFile({source, partSize, copy}, control);
-}
-
-QStringList setNames(const QString& base)
-{
-    QStringList names;
-    for (const SetEntry& e : findSetEntries(base))
-        names << QFileInfo(e.path).fileName();
-    names.sort();
-    return names;
+        return readWriteCopy();
+    if (mode == "tiny buffer")
+        return slowCopy();
+    return {};
 }
 }
 
@@ -71,7 +53,7 @@ private slots:
         QTemporaryDir dir;
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, size, quint32(size));
-        const RunResult result = split(source, partSize, copyMode(mode));
+        const RunResult result = runSplit(source, partSize, copyMode(mode));
         QCOMPARE(result.outcome, RunResult::Finished);
 
         QVERIFY(gnuSplit(source, partSize, dir.filePath("gnu.dd")));
@@ -101,7 +83,7 @@ private slots:
         }
         file.close();
         const qint64 partSize = 1048576 - 3;
-        QCOMPARE(split(source, partSize).outcome, RunResult::Finished);
+        QCOMPARE(runSplit(source, partSize).outcome, RunResult::Finished);
         QVERIFY(gnuSplit(source, partSize, dir.filePath("gnu.dd")));
         QCOMPARE(setNames(source).size(), 4);
         for (int n = 1; n <= 4; ++n)
@@ -124,7 +106,7 @@ private slots:
         }
         marks.close();
 
-        QCOMPARE(split(source, partSize).outcome, RunResult::Finished);
+        QCOMPARE(runSplit(source, partSize).outcome, RunResult::Finished);
         QCOMPARE(QFileInfo(partFileName(source, 1)).size(), partSize);
         QCOMPARE(QFileInfo(partFileName(source, 2)).size(), partSize);
         QCOMPARE(QFileInfo(partFileName(source, 3)).size(), size - 2 * partSize);
@@ -146,9 +128,9 @@ private slots:
         QTemporaryDir dir;
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 10000);
-        QCOMPARE(split(source, 1000).parts, 10);
+        QCOMPARE(runSplit(source, 1000).parts, 10);
         writeRandomFile(source + ".ddtemp", 5);
-        QCOMPARE(split(source, 4000).parts, 3);
+        QCOMPARE(runSplit(source, 4000).parts, 3);
         QCOMPARE(setNames(source), QStringList({"a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}));
         QCOMPARE(readFile(partFileName(source, 3)), readFile(source).mid(8000));
     }
@@ -167,9 +149,9 @@ private slots:
         QFETCH(QString, other);
         QTemporaryDir dir;
         writeRandomFile(dir.filePath(other), 3000, 7);
-        QCOMPARE(split(dir.filePath(other), 1000).parts, 3);
+        QCOMPARE(runSplit(dir.filePath(other), 1000).parts, 3);
         writeRandomFile(dir.filePath(base), 2000, 8);
-        QCOMPARE(split(dir.filePath(base), 1000).parts, 2);
+        QCOMPARE(runSplit(dir.filePath(base), 1000).parts, 2);
         QCOMPARE(setNames(dir.filePath(other)).size(), 3);
         QCOMPARE(setNames(dir.filePath(base)).size(), 2);
         QCOMPARE(readFile(partFileName(dir.filePath(other), 1)), readFile(dir.filePath(other)).left(1000));
@@ -182,7 +164,7 @@ private slots:
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 3000);
         QVERIFY(QDir(dir.path()).mkpath("a.bin.dd0002/inside"));
-        const RunResult result = split(source, 1000);
+        const RunResult result = runSplit(source, 1000);
         QCOMPARE(result.outcome, RunResult::Failed);
         QCOMPARE(result.failure, RunResult::DeleteOldSet);
         QCOMPARE(setNames(source), QStringList({"a.bin.dd0002"}));
@@ -212,7 +194,7 @@ private slots:
         else
             QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(source).constData()), 0);
         QCOMPARE(setEntryHolding(source, identityOf(source)), data);
-        const RunResult result = split(source, 1000);
+        const RunResult result = runSplit(source, 1000);
         QCOMPARE(result.failure, RunResult::DeleteOldSet);
         QCOMPARE(result.fileName, data);
         QCOMPARE(QFileInfo(data).size(), 3000);
@@ -241,7 +223,7 @@ private slots:
         writeRandomFile(partFileName(source, 1), 10);
         QElapsedTimer clock;
         clock.start();
-        const RunResult result = runInChild([&] { return split(source, 1000); }, 10000, 1 << 20);
+        const RunResult result = runInChild([&] { return runSplit(source, 1000); }, 10000, 1 << 20);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(result.fileName));
         QCOMPARE(result.failure, RunResult::NotRegular);
         QCOMPARE(result.fileName, source);
@@ -261,7 +243,7 @@ private slots:
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 300000);
         const CopyOptions copy = copyMode(mode);
-        const RunResult result = runWithFileSizeLimit(50000, [&] { return split(source, 100000, copy); });
+        const RunResult result = runWithFileSizeLimit(50000, [&] { return runSplit(source, 100000, copy); });
         QCOMPARE(result.outcome, RunResult::Failed);
         QCOMPARE(result.failure, RunResult::WriteFile);
         QCOMPARE(result.fileName, partFileName(source, 1));
@@ -322,7 +304,7 @@ private slots:
             writeRandomFile(partFileName(source, 2), oldSet - oldSet / 2, 8);
         }
         const QStringList before = setNames(source);
-        const RunResult result = split(source, 256 * 1024);
+        const RunResult result = runSplit(source, 256 * 1024);
         const QStringList after = setNames(source);
         unmount(dir.path());
         if (refused) {
@@ -383,7 +365,7 @@ private slots:
         QFETCH(int, error);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir("folder");
-        const RunResult result = split(dir.filePath(name), 10);
+        const RunResult result = runSplit(dir.filePath(name), 10);
         QCOMPARE(result.failure, RunResult::OpenSource);
         QCOMPARE(result.error, error);
     }
@@ -474,12 +456,12 @@ private slots:
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 10000);
         writeRandomFile(source + ".dd0001", 5);
-        const RunResult result = split(source, 1);
+        const RunResult result = runSplit(source, 1);
         QCOMPARE(result.failure, RunResult::TooManyParts);
         QCOMPARE(result.parts, 10000);
         QCOMPARE(setNames(source), QStringList({"a.bin.dd0001"}));
         QCOMPARE(QFileInfo(source + ".dd0001").size(), 5);
-        QCOMPARE(split(source, 2).parts, 5000);
+        QCOMPARE(runSplit(source, 2).parts, 5000);
     }
 
     void progressRisesInWholePercents()

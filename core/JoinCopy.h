@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CopyRange.h"
+#include "RunResult.h"
+
+#include <QList>
+#include <QString>
+
+class SysFile;
+
+// What the join learnt of its parts while it read them, from the status
+// each one had when it was opened (a link's target counts).
+struct PartsSeen {
+    quint32 commonMode = 07777; // the permission bits every part has
+};
+
+// Copies parts 1..n of result, each exactly its size in partSizes, one
+// after another into out from offset 0. A part shorter or longer than that
+// size fails the run (Changed); Stop gives Stopped. A part is opened,
+// checked on its descriptor, copied and closed, and nothing else: a join of
+// thousands of small parts makes about as many calls as cat.
+RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, CopyOptions copy,
+                    RunControl& control, PartsSeen& seen);
