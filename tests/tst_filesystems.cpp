@@ -1,12 +1,7 @@
-<<<<<<< HEAD
 // The checks against real file systems, mounted from images (as root). A
 // normal user skips them with the reason; root skips only a file system the
 // kernel lacks (this one has no vfat), and fails where a mount fails.
-=======
-// The checks against real file systems, where this machine lets us mount
-// them (as root); elsewhere the cases are skipped with the reason.
 #include "JoinJob.h"
->>>>>>> 9c402b9
 #include "PartSet.h"
 #include "Skips.h"
 #include "SplitJob.h"
@@ -155,9 +150,10 @@ private slots:
     {
         QFETCH(qint64, partSize);
         QFETCH(bool, shared);
+        SKIP_UNLESS_MOUNTABLE("xfs");
         QTemporaryDir dir;
-        if (!mountImage(dir, "mkfs.xfs", {"-q", "-m", "reflink=1"}, 300 << 20))
-            QSKIP("cannot make and mount an XFS image here");
+        QVERIFY2(mountImage(dir, "mkfs.xfs", {"-q", "-m", "reflink=1"}, 300 << 20),
+                 "mkfs.xfs (xfsprogs) or the mount of its image failed");
         const QString source = dir.filePath("mnt/a.bin");
         writeRandomFile(source, 10000001);
         const RunResult split = runSplit(source, partSize);
