@@ -116,9 +116,9 @@ bool SysFile::openRead(const QString& path)
     return true;
 }
 
-bool SysFile::createNew(const QString& path)
+bool SysFile::createNew(const QString& path, int mode)
 {
-    m_fd = PZ_OPEN(nativePath(path).data(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+    m_fd = PZ_OPEN(nativePath(path).data(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, mode);
     if (m_fd < 0) {
         m_error = errno;
         return false;

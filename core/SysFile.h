@@ -20,7 +20,8 @@ public:
     // was swapped for one between the check and the open.
     bool openRead(const QString& path);
     // Creates a new file for writing; fails if anything exists under the name.
-    bool createNew(const QString& path);
+    // The mode is masked by the umask, as for every new file.
+    bool createNew(const QString& path, int mode = 0666);
 
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
