@@ -2,6 +2,7 @@
 
 #include "PartSet.h"
 #include "SetLock.h"
+#include "SplitStaging.h"
 #include "SysFile.h"
 #include "TargetCheck.h"
 
@@ -325,6 +326,7 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
                                  lock.error());
     }
     removeStaleTemporaries(request.result);
+    removeStaleSplitTemporaries(request.result);
 
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
     if (RunResult refused = checkJoinTarget(request.result, request.partSizes, *volumes, request.copy.allowKernelCopy);

@@ -1,6 +1,9 @@
+#include "JoinJob.h"
 #include "PartSet.h"
 #include "SetFindings.h"
+#include "SplitJob.h"
 #include "SplitStaging.h"
+#include "TargetCheck.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -8,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +43,58 @@ int modeOf(const QString& path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+CopyOptions slowCopy()
+{
+    CopyOptions slow;
+    slow.allowKernelCopy = false;
+    slow.bufferSize = 7;
+    return slow;
+}
+
+// Room for anything, or for the new set only once the old one is gone.
+std::shared_ptr<const VolumeProbe> roomForBoth()
+{
+    return fakeVolumes(VolumeInfo::Kind::Ordinary, qint64(1) << 40);
+}
+std::shared_ptr<const VolumeProbe> roomForOne(qint64 size, qint64 partSize)
+{
+    return fakeVolumes(VolumeInfo::Kind::Ordinary, splitDiskSize(size, partSize, 4096) - 1);
+}
+
+RunResult split(const QString& source, qint64 partSize, const CopyOptions& copy = {},
+                std::shared_ptr<const VolumeProbe> volumes = nullptr)
+{
+    RunControl control;
+    return splitFile({source, partSize, copy, std::move(volumes)}, control);
+}
+
+// Every part's name and bytes, to tell a set that stayed as it was.
+QMap<QString, QByteArray> setContent(const QString& base)
+{
+    QMap<QString, QByteArray> content;
+    for (const SetEntry& entry : findSetEntries(base))
+        content.insert(QFileInfo(entry.path).fileName(), readFile(entry.path));
+    return content;
+}
+
+// An old set of three parts, from other data than the source now holds.
+void makeOldSet(const QString& base)
+{
+    writeRandomFile(base + ".old", 700000, 99);
+    QVERIFY(gnuSplit(base + ".old", 300000, base + ".dd"));
+    QVERIFY(QFile::remove(base + ".old"));
+}
+
+bool appears(const std::function<bool()>& condition)
+{
+    for (int waited = 0; waited < 20000; waited += 2) {
+        if (condition())
+            return true;
+        QThread::msleep(2);
+    }
+    return false;
 }
 
 // Writes the given bytes as the staging's next temporary.
@@ -283,6 +342,194 @@ private slots:
             QCOMPARE(temporariesIn(dir.path()).size(), 2);
         }
         QCOMPARE(entries(dir.path()), QStringList({"a.bin.dd0001"}));
+    }
+
+    // With room for both sets, a stop or a failure midway leaves the old
+    // set byte for byte as it was, and nothing of the new one.
+    void unfinishedSplitKeepsOldSet_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("write fails") << false;
+    }
+    void unfinishedSplitKeepsOldSet()
+    {
+        QFETCH(bool, stop);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 1000000);
+        makeOldSet(source);
+        const auto before = setContent(source);
+        QCOMPARE(before.size(), 3);
+
+        RunResult result;
+        if (stop) {
+            RunControl control;
+            control.percentChanged = [&](int percent) { control.stopRequested = percent >= 30; };
+            result = splitFile({source, 100000, slowCopy(), roomForBoth()}, control);
+            QCOMPARE(result.outcome, RunResult::Stopped);
+        } else {
+            result = runWithFileSizeLimit(250000, [&] { return split(source, 400000, {}, roomForBoth()); });
+            QCOMPARE(result.failure, RunResult::WriteFile);
+            QCOMPARE(result.error, EFBIG);
+            QCOMPARE(result.fileName, partFileName(source, 1));
+        }
+        QCOMPARE(result.oldSet, RunResult::Kept);
+        QCOMPARE(result.parts, 0);
+        QCOMPARE(setContent(source), before);
+        QCOMPARE(entries(dir.path()), QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}));
+    }
+
+    // Without room for both, the old set goes first; a stop then leaves no
+    // part at all, and a run that finishes leaves the new set.
+    void noRoomForBothDeletesOldSetFirst_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("finished") << false;
+    }
+    void noRoomForBothDeletesOldSetFirst()
+    {
+        QFETCH(bool, stop);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 1000000);
+        makeOldSet(source);
+        RunControl control;
+        control.percentChanged = [&](int percent) { control.stopRequested = stop && percent >= 30; };
+        const RunResult result = splitFile({source, 100000, slowCopy(), roomForOne(1000000, 100000)}, control);
+        if (stop) {
+            QCOMPARE(result.outcome, RunResult::Stopped);
+            QCOMPARE(result.oldSet, RunResult::Deleted);
+            QCOMPARE(entries(dir.path()), QStringList({"a.bin"}));
+        } else {
+            QCOMPARE(result.outcome, RunResult::Finished);
+            QCOMPARE(result.parts, 10);
+            QCOMPARE(findSetEntries(source).size(), 10);
+            QVERIFY(temporariesIn(dir.path()).isEmpty());
+        }
+    }
+
+    // A folder with content under a part's name cannot be removed. With room
+    // for both sets that is found before anything is written or deleted.
+    void folderInOldSet_data()
+    {
+        QTest::addColumn<bool>("room");
+        QTest::newRow("room for both") << true;
+        QTest::newRow("room for one") << false;
+    }
+    void folderInOldSet()
+    {
+        QFETCH(bool, room);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 1000000);
+        makeOldSet(source);
+        const auto before = setContent(source);
+        QVERIFY(QDir(dir.path()).mkpath("a.bin.dd0005/inner"));
+        const RunResult result =
+            split(source, 100000, {}, room ? roomForBoth() : roomForOne(1000000, 100000));
+        QCOMPARE(result.failure, RunResult::DeleteOldSet);
+        QCOMPARE(result.fileName, partFileName(source, 5));
+        QVERIFY(temporariesIn(dir.path()).isEmpty());
+        if (room) {
+            QCOMPARE(result.oldSet, RunResult::Kept);
+            QCOMPARE(setContent(source).size(), 4);
+            for (auto part = before.begin(); part != before.end(); ++part)
+                QCOMPARE(readFile(dir.filePath(part.key())), part.value());
+        } else {
+            QCOMPARE(result.oldSet, RunResult::Deleted);
+            QCOMPARE(entries(dir.path()), QStringList({"a.bin", "a.bin.dd0005"}));
+        }
+    }
+
+    // A split killed midway leaves its temporaries (the old set is whole);
+    // the next run on the set, a split or a join, removes them.
+    void killedSplitsLeftoversRemoved_data()
+    {
+        QTest::addColumn<bool>("nextIsSplit");
+        QTest::newRow("next run splits") << true;
+        QTest::newRow("next run joins") << false;
+    }
+    void killedSplitsLeftoversRemoved()
+    {
+        QFETCH(bool, nextIsSplit);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 2000000);
+        QCOMPARE(split(source, 700000).parts, 3);
+        const auto before = setContent(source);
+
+        const pid_t child = startChild([&] {
+            return split(source, 300000, slowCopy(), roomForBoth()).outcome == RunResult::Finished;
+        });
+        const bool started = appears([&] {
+            const QStringList found = temporariesIn(dir.path());
+            return found.size() >= 2 && QFileInfo(dir.filePath(found.first())).size() > 0;
+        });
+        ::kill(child, SIGKILL);
+        QCOMPARE(waitChild(child, 10000), -1);
+        QVERIFY(started);
+        QVERIFY(temporariesIn(dir.path()).size() >= 2);
+        QCOMPARE(setContent(source), before);
+
+        if (nextIsSplit) {
+            QCOMPARE(split(source, 300000).outcome, RunResult::Finished);
+            QVERIFY(gnuSplit(source, 300000, dir.filePath("gnu.dd")));
+            QCOMPARE(findSetEntries(source).size(), 7);
+            for (int n = 1; n <= 7; ++n)
+                QVERIFY(sameContent(partFileName(source, n), partFileName(dir.filePath("gnu"), n)));
+        } else {
+            QVERIFY(QFile::rename(source, dir.filePath("original")));
+            RunControl control;
+            QCOMPARE(joinParts(joinRequestFor(source, surveySet(source), {}), control).outcome, RunResult::Finished);
+            QVERIFY(sameContent(source, dir.filePath("original")));
+        }
+        QVERIFY(temporariesIn(dir.path()).isEmpty());
+    }
+
+    // The finished set is what GNU split writes, in place of an old set of
+    // any length, and each part has the source's read and write bits as
+    // the umask lets them through: never more, never execute or setuid.
+    void finishedSetMatchesGnuSplit_data()
+    {
+        QTest::addColumn<int>("sourceMode");
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("partMode");
+        QTest::addColumn<int>("oldParts");
+        QTest::newRow("private source") << 0600 << 022 << 0600 << 0;
+        QTest::newRow("readable source, longer old set") << 0644 << 022 << 0644 << 12;
+        QTest::newRow("umask narrows") << 0666 << 027 << 0640 << 2;
+        QTest::newRow("program with setuid") << 04755 << 022 << 0644 << 7;
+        QTest::newRow("read-only source") << 0400 << 022 << 0400 << 0;
+    }
+    void finishedSetMatchesGnuSplit()
+    {
+        QFETCH(int, sourceMode);
+        QFETCH(int, umask);
+        QFETCH(int, partMode);
+        QFETCH(int, oldParts);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 1000001);
+        for (int n = 1; n <= oldParts; ++n)
+            writeRandomFile(partFileName(source, n), 1000, quint32(n));
+        QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(sourceMode)), 0);
+        const mode_t saved = ::umask(mode_t(umask));
+        const RunResult result = split(source, 100000);
+        ::umask(saved);
+        QCOMPARE(result.outcome, RunResult::Finished);
+        QCOMPARE(result.parts, 11);
+        QVERIFY(gnuSplit(source, 100000, dir.filePath("gnu.dd")));
+        QStringList expected{"a.bin"};
+        for (int n = 1; n <= 11; ++n) {
+            QVERIFY(sameContent(partFileName(source, n), partFileName(dir.filePath("gnu"), n)));
+            QCOMPARE(modeOf(partFileName(source, n)), partMode);
+            expected << QFileInfo(partFileName(source, n)).fileName()
+                     << QFileInfo(partFileName(dir.filePath("gnu"), n)).fileName();
+        }
+        expected.sort();
+        QCOMPARE(entries(dir.path()), expected);
     }
 
     void aftermathTexts_data()
