@@ -10,18 +10,25 @@
 #include <cerrno>
 
 namespace {
-// What tells whether an open file changed: its size and modification time.
+// What tells whether an open file changed: its size and modification time,
+// and its change time, which a rewrite moves and no user can set back.
 struct FileStamp {
     qint64 size = -1;
     FileTime modified;
-    bool operator==(const FileStamp&) const = default;
+    FileTime changed;
+    FileIdentity identity;
+    bool operator==(const FileStamp& other) const
+    {
+        return size == other.size && modified == other.modified && changed == other.changed
+               && identity.device == other.identity.device && identity.inode == other.identity.inode;
+    }
 };
 
 FileStamp stampOf(const FileStatus& status)
 {
     if (status.kind != FileKind::Regular)
         return {};
-    return {status.size, status.modified};
+    return {status.size, status.modified, status.changed, status.identity};
 }
 
 // Deletes every entry of the old set one by one, keeping the error of each
@@ -109,7 +116,9 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     for (qint64 number = 1; offset < total; ++number) {
         const QString name = partFileName(request.source, number);
         SysFile part;
-        if (!part.createNew(name))
+        // A part is as private as its source: its read and write bits, and
+        // the umask's say; never execute or special bits.
+        if (!part.createNew(name, opened.mode & 0666))
             return RunResult::failed(RunResult::CreatePart, name, part.error());
         result.parts = number;
 
