@@ -44,6 +44,17 @@ RunResult stopped()
 }
 }
 
+// A user other than a part's owner reads it only through its group or
+// others' bits; which groups that user belongs to is not known here, so
+// only others' bits count for them.
+void PartsSeen::add(const FileStatus& part)
+{
+    commonMode &= part.mode;
+    const bool ownerReads = owner == 0 || (part.owner == owner ? (part.mode & 0400) : (part.mode & 0004));
+    ownerReadsAll = ownerReadsAll && ownerReads;
+    groupReadsAll = groupReadsAll && ((part.group == group && (part.mode & 0040)) || (part.mode & 0004));
+}
+
 RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, CopyOptions copy,
                     RunControl& control, PartsSeen& seen)
 {
@@ -61,7 +72,7 @@ RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFi
         const FileStatus& status = part.statusAtOpen();
         if (expected < 0 || status.size != expected)
             return RunResult::failed(RunResult::Changed, partFileName(result, number), 0);
-        seen.commonMode &= status.mode;
+        seen.add(status);
 
         const CopyOutcome copied = copyRange(part, 0, out, offset, expected, copy, progress);
         if (copied.cloneRefused)

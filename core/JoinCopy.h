@@ -2,16 +2,23 @@
 
 #include "CopyRange.h"
 #include "RunResult.h"
+#include "SysFile.h"
 
 #include <QList>
 #include <QString>
-
-class SysFile;
 
 // What the join learnt of its parts while it read them, from the status
 // each one had when it was opened (a link's target counts).
 struct PartsSeen {
     quint32 commonMode = 07777; // the permission bits every part has
+    // Set before the copy: whether that owner and that group could read
+    // every part, as the parts' owners, groups and modes say.
+    quint32 owner = 0;
+    quint32 group = 0;
+    bool ownerReadsAll = true;
+    bool groupReadsAll = true;
+
+    void add(const FileStatus& part);
 };
 
 // Copies parts 1..n of result, each exactly its size in partSizes, one

@@ -57,14 +57,32 @@ RunResult joinTargetRefusal(const QString& result, qint64 partCount)
 }
 
 namespace {
-// A replaced result keeps the permissions the old file had.
-FinalAttributes finalAttributes(const QString& result)
+// The result never makes data readable by anyone who could not read every
+// part: a new result gets what a new file gets, narrowed to the read and
+// write bits every part has; a replaced one keeps its own bits, its read
+// and write bits narrowed the same way and its execute bits as they were
+// (a replaced program stays runnable). Setuid, setgid and sticky are never
+// carried over. A link at the result's name is replaced, not followed, so
+// its target's mode does not count. Where the run may (root), the replaced
+// file's owner and group stay, but only where that owner could read every
+// part; otherwise the result belongs to whoever runs the join.
+FinalAttributes finalAttributes(const FileStatus& old, const PartsSeen& seen)
 {
     FinalAttributes attributes;
-    const FileStatus old = statusOf(result, true);
-    if (old.kind == FileKind::Regular) {
-        attributes.setMode = true;
-        attributes.mode = old.mode;
+    attributes.setMode = true;
+    const quint32 readWrite = seen.commonMode & 0666;
+    if (old.kind != FileKind::Regular) {
+        attributes.mode = 0666 & ~creationMask() & readWrite;
+        return attributes;
+    }
+    attributes.mode = (old.mode & 0666 & readWrite) | (old.mode & 0111);
+    if (mayChangeOwners() && seen.ownerReadsAll && old.owner != effectiveUser()) {
+        attributes.setOwner = true;
+        attributes.owner = old.owner;
+        attributes.group = old.group;
+        // Kept with the owner, the group reads only what it could read before.
+        if (!seen.groupReadsAll)
+            attributes.mode &= ~quint32(0060);
     }
     return attributes;
 }
@@ -150,17 +168,21 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     if (RunResult refused = checkJoinTarget(request.result, request.partSizes, volume, request.copy.allowKernelCopy);
         refused.outcome != RunResult::Finished)
         return refused;
-    if (!replace.create(0666))
+    // Private until it is finished: the final mode comes just before the rename.
+    if (!replace.create(0600))
         return RunResult::failed(RunResult::CreateResult, request.result, replace.error());
 
     CopyOptions copy = request.copy;
     // Parts of whole blocks share their blocks with the result where the
     // file system can.
     copy.cloneBlockSize = volume.kind == VolumeInfo::Kind::SharesExtents ? volume.blockSize : 0;
+    const FileStatus old = statusOf(request.result, false);
     PartsSeen seen;
+    seen.owner = old.owner;
+    seen.group = old.group;
     RunResult outcome = copyParts(request.result, request.partSizes, replace.file(), copy, control, seen);
     if (outcome.outcome == RunResult::Finished) {
-        if (const int error = replace.commit(finalAttributes(request.result)))
+        if (const int error = replace.commit(finalAttributes(old, seen)))
             outcome = RunResult::failed(RunResult::WriteFile, request.result, error);
     }
     outcome.parts = partCount;

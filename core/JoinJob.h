@@ -32,7 +32,9 @@ bool sameFigures(const SetSurvey& shown, const SetSurvey& now);
 // run on the same set is refused (InUse) before anything is written, and
 // temporaries of this result left by a join that was killed are removed.
 // On any failure or stop the temporary file is removed and a file that had
-// the result's name is left untouched.
+// the result's name is left untouched. The temporary stays private (0600)
+// until it gets its final mode just before the rename: see JoinJob.cpp for
+// how modes and owners are chosen so that no data becomes more readable.
 RunResult joinParts(const JoinRequest& request, RunControl& control);
 
 // Why a join cannot write result: it is a folder (EISDIR), a named pipe,

@@ -103,14 +103,15 @@ SetLock::Status SetLock::acquire(const QString& baseName)
 
 // The name is removed while the lock is still held, and only if it still
 // leads to the locked file; no other run removes it while we hold it. Lock
-// files stay empty: a file with content under that name is someone's own,
-// used as a lock but never removed.
+// files stay empty: a file with content under that name, or one of another
+// user's, is used as a lock but never removed.
 void SetLock::release()
 {
     if (!m_file.isOpen())
         return;
     const FileStatus held = m_file.currentStatus();
-    if (held.kind == FileKind::Regular && held.size == 0 && identityOf(m_path, false) == held.identity)
+    if (held.kind == FileKind::Regular && held.size == 0 && held.owner == effectiveUser()
+        && identityOf(m_path, false) == held.identity)
         removeEntry(m_path, false);
     m_file.close();
 }
@@ -118,7 +119,9 @@ void SetLock::release()
 bool removeIfUnlocked(const QString& path)
 {
     SysFile file;
-    if (!file.openExistingNoFollow(path) || !file.tryLock())
+    // Only our own runs' temporaries: a file another user put under such a
+    // name is theirs, whatever it is called.
+    if (!file.openExistingNoFollow(path) || file.statusAtOpen().owner != effectiveUser() || !file.tryLock())
         return false;
     if (!(identityOf(path, false) == file.statusAtOpen().identity))
         return false;

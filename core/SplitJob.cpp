@@ -11,18 +11,25 @@
 #include <cerrno>
 
 namespace {
-// What tells whether an open file changed: its size and modification time.
+// What tells whether an open file changed: its size and modification time,
+// and its change time, which a rewrite moves and no user can set back.
 struct FileStamp {
     qint64 size = -1;
     FileTime modified;
-    bool operator==(const FileStamp&) const = default;
+    FileTime changed;
+    FileIdentity identity;
+    bool operator==(const FileStamp& other) const
+    {
+        return size == other.size && modified == other.modified && changed == other.changed
+               && identity.device == other.identity.device && identity.inode == other.identity.inode;
+    }
 };
 
 FileStamp stampOf(const FileStatus& status)
 {
     if (status.kind != FileKind::Regular)
         return {};
-    return {status.size, status.modified};
+    return {status.size, status.modified, status.changed, status.identity};
 }
 
 // Deletes every entry of the old set one by one (part 1 first, as they come

@@ -22,8 +22,10 @@ struct SplitRequest {
 // The parts are written under hidden temporary names and named only once
 // the last one is complete (see SplitStaging). Where the folder has room
 // for both sets the old one stays until then; where it has not, it is
-// deleted first. A source whose size or modification time differs after
-// the last part from what it was at the start fails the run (Changed). A
+// deleted first. A source whose size, modification time, change time,
+// device or inode differs after the last part from what it was at the start
+// fails the run (Changed). Parts get the source's read and write bits,
+// masked by the umask. A
 // stop or a failure removes what the run wrote, and the result's oldSet
 // says whether the old set is still there.
 RunResult splitFile(const SplitRequest& request, RunControl& control);

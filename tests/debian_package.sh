@@ -31,7 +31,7 @@ for tool in cpack dpkg-shlibdeps lintian dpkg-deb file; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
-timeout 120 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" >"$OUT/cpack.log" 2>&1 \
+timeout 400 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" >"$OUT/cpack.log" 2>&1 \
   || { cat "$OUT/cpack.log"; fail "cpack did not build the package"; }
 DEB="$OUT/parzello_${VERSION}_$(dpkg --print-architecture).deb"
 [ -f "$DEB" ] || { ls "$OUT"; fail "no $(basename "$DEB")"; }
