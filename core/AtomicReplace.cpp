@@ -16,22 +16,6 @@ constexpr qsizetype RandomPartLength = 7;
 // The longest file name (without folder) most file systems take, in bytes.
 constexpr qsizetype MaxFileNameBytes = 255;
 
-// The longest start of name, cut between characters, that takes at most
-// maxBytes bytes as a file name.
-QString leadingCharacters(const QString& name, qsizetype maxBytes)
-{
-    qsizetype end = 0;
-    qsizetype bytes = 0;
-    while (end < name.size()) {
-        const qsizetype next = end + (name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1);
-        bytes += QFile::encodeName(name.mid(end, next - end)).size();
-        if (bytes > maxBytes)
-            break;
-        end = next;
-    }
-    return name.left(end);
-}
-
 // A temporary of this target: the prefix, the random part, the tail.
 bool isTemporaryOf(const QString& entryName, const QString& prefixName)
 {

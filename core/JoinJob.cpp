@@ -4,6 +4,7 @@
 #include "JoinCopy.h"
 #include "PartSet.h"
 #include "SetLock.h"
+#include "SplitStaging.h"
 #include "SysFile.h"
 #include "TargetCheck.h"
 
@@ -160,6 +161,7 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     }
     AtomicReplace replace(request.result);
     replace.removeStaleTemporaries();
+    removeStaleSplitTemporaries(request.result);
 
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
     const VolumeInfo volume = volumes->volumeOf(result.path());

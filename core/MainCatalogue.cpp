@@ -165,6 +165,28 @@ const TextCatalogue& mainCatalogue()
          "the name is not valid in this system's character encoding (rename the file): "},
         {S::Strings, "IDS_75", "nur Dateien auf diesem Rechner lassen sich öffnen, keine Adresse: ",
          "only files on this computer can be opened, not an address: "},
+
+        // What the join page says of a set beyond its count and total; %1,
+        // %2... are part numbers and grouped sizes. A gap keeps Start
+        // disabled; the other lines only warn.
+        {S::Strings, "IDS_80", "Teil %1 fehlt – so lässt sich der Satz nicht kleben.",
+         "Part %1 is missing – the set cannot be pasted like this."},
+        {S::Strings, "IDS_81", "Teil %1 fehlt, insgesamt fehlen %2 Teile – so lässt sich der Satz nicht kleben.",
+         "Part %1 is missing, %2 parts in all – the set cannot be pasted like this."},
+        {S::Strings, "IDS_82", "Achtung: Teil %1 hat %2 Bytes, Teil 1 aber %3 Bytes – vielleicht ist er unvollständig.",
+         "Caution: part %1 has %2 bytes but part 1 has %3 bytes – it may be incomplete."},
+        {S::Strings, "IDS_83",
+         "Achtung: %1 Teile sind anders groß als Teil 1, zuerst Teil %2 mit %3 Bytes statt %4 Bytes – vielleicht sind sie unvollständig.",
+         "Caution: %1 parts differ in size from part 1, the first is part %2 with %3 bytes instead of %4 bytes – they may be incomplete."},
+        {S::Strings, "IDS_84", "Achtung: Teil %1 ist leer (0 Bytes).", "Caution: part %1 is empty (0 bytes)."},
+        {S::Strings, "IDS_85", "Achtung: %1 Teile sind leer (0 Bytes), zuerst Teil %2.",
+         "Caution: %1 parts are empty (0 bytes), the first is part %2."},
+        // What a stopped or failed split left on disk, below its notice.
+        {S::Strings, "IDS_86", "Die vorhandenen Teile sind unverändert erhalten.",
+         "The existing parts are kept unchanged."},
+        {S::Strings, "IDS_87", "Die alten Teile sind gelöscht, neue Teile gibt es nicht.",
+         "The old parts have been deleted and there are no new parts."},
+        {S::Strings, "IDS_88", "Es wurden keine Teile angelegt.", "No parts were created."},
     });
     return catalogue;
 }

@@ -9,6 +9,12 @@
 // not an error; a failure names the file, the operation and the error number.
 struct RunResult {
     enum Outcome { Finished, Stopped, Failed };
+    // What a split that did not finish left of the set it was to replace.
+    enum OldSet {
+        Untouched, // there was none, or the run ended before touching it
+        Kept,      // it is on disk as it was
+        Deleted,   // it is gone, and no new part is on disk either
+    };
     enum Failure {
         None,
         OpenSource,      // the source to split cannot be opened
@@ -30,9 +36,10 @@ struct RunResult {
     Failure failure = None;
     QString fileName;   // the file the failure concerns
     int error = 0;      // the C library's error number
-    qint64 parts = 0;   // parts written (split) or needed (refused split)
+    qint64 parts = 0;   // parts on disk (split) or needed (refused split)
     qint64 needed = 0;    // bytes a refused run would have needed (NoSpace)
     qint64 available = 0; // bytes free in the folder then (NoSpace)
+    OldSet oldSet = Untouched; // a stopped or failed split
 
     static RunResult failed(Failure failure, const QString& fileName, int error)
     {

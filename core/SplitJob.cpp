@@ -3,6 +3,7 @@
 #include "PartSet.h"
 #include "PartSizing.h"
 #include "SetLock.h"
+#include "SplitStaging.h"
 #include "SysFile.h"
 #include "TargetCheck.h"
 
@@ -31,13 +32,10 @@ FileStamp stampOf(const FileStatus& status)
     return {status.size, status.modified, status.changed, status.identity};
 }
 
-// Deletes every entry of the old set one by one, keeping the error of each
-// failed removal for the message. An entry that is the source's own data
-// (the source is a link to it) is never touched.
-RunResult removeOldSet(const QString& base, const QList<SetEntry>& old, const SysFile& source)
+// Deletes every entry of the old set one by one (part 1 first, as they come
+// sorted), keeping the error of each failed removal for the message.
+RunResult removeOldSet(const QString& base, const QList<SetEntry>& old)
 {
-    if (const QString holder = setEntryHolding(base, identityOf(source)); !holder.isEmpty())
-        return RunResult::failed(RunResult::DeleteOldSet, holder, EBUSY);
     QHash<QString, int> errors;
     for (const SetEntry& entry : old) {
         if (const int error = removeEntry(entry.path, entry.kind == SetEntry::Directory))
@@ -50,11 +48,18 @@ RunResult removeOldSet(const QString& base, const QList<SetEntry>& old, const Sy
     return {};
 }
 
-RunResult changed(const QString& source, qint64 parts)
+// Folders under part names are no data; a kept old set loses them before
+// any part is written, so one that cannot go (it has content) fails the run
+// while the old set is still whole.
+RunResult removeOldFolders(const QList<SetEntry>& old)
 {
-    RunResult result = RunResult::failed(RunResult::Changed, source, 0);
-    result.parts = parts;
-    return result;
+    for (const SetEntry& entry : old) {
+        if (entry.kind != SetEntry::Directory)
+            continue;
+        if (const int error = removeEntry(entry.path, true))
+            return RunResult::failed(RunResult::DeleteOldSet, entry.path, error);
+    }
+    return {};
 }
 }
 
@@ -88,6 +93,9 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
                                                   : partFileName(request.source, 1),
                                  lock.error());
     }
+    // With the set's lock held, no split of this set is running: any split
+    // temporary of it was left by one that was killed.
+    removeStaleSplitTemporaries(request.source);
 
     const QList<SetEntry> oldSet = findSetEntries(request.source);
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
@@ -96,31 +104,51 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
                                              request.copy.allowKernelCopy);
         refused.outcome != RunResult::Finished)
         return refused;
+    if (const QString holder = setEntryHolding(request.source, opened.identity); !holder.isEmpty())
+        return RunResult::failed(RunResult::DeleteOldSet, holder, EBUSY);
+    const RunResult::OldSet oldSetIfKept = oldSet.isEmpty() ? RunResult::Untouched : RunResult::Kept;
     // Stop pressed while the folder was checked: the old set is still whole
     // and stays so; deleting it now would leave neither set.
     if (control.stopRequested) {
         RunResult stopped;
         stopped.outcome = RunResult::Stopped;
+        stopped.oldSet = oldSetIfKept;
         return stopped;
     }
-    if (RunResult removal = removeOldSet(request.source, oldSet, source); removal.outcome != RunResult::Finished)
+    // Where the folder holds both sets, the old one stays until the new one
+    // is complete, so a stop or failure leaves it as it was; where it does
+    // not, it goes first, as the space check counted on.
+    const bool keepOldSet = oldSet.isEmpty()
+                            || checkSplitTarget(request.source, opened, partSize, {}, volume,
+                                                request.copy.allowKernelCopy)
+                                       .outcome
+                                   == RunResult::Finished;
+    const RunResult::OldSet oldSetNow = keepOldSet ? oldSetIfKept : RunResult::Deleted;
+    const auto unfinished = [&](RunResult result) {
+        result.oldSet = oldSetNow;
+        result.parts = 0;
+        return result;
+    };
+    if (RunResult removal = keepOldSet ? removeOldFolders(oldSet) : removeOldSet(request.source, oldSet);
+        removal.outcome != RunResult::Finished) {
+        // An old set whose first entry could not be removed is still whole.
+        const bool someGone = !keepOldSet && findSetEntries(request.source).size() < oldSet.size();
+        removal.oldSet = someGone ? RunResult::Deleted : oldSetIfKept;
         return removal;
+    }
 
     CopyOptions copy = request.copy;
     // Parts of whole blocks share the source's blocks where the file system can.
     copy.cloneBlockSize = volume.kind == VolumeInfo::Kind::SharesExtents ? volume.blockSize : 0;
+    SplitStaging staging(request.source, partModeFor(opened));
     PercentTracker tracker(control, total);
     const CopyProgress progress = [&](qint64 bytes) { return tracker.advance(bytes); };
-    RunResult result;
     qint64 offset = 0;
     for (qint64 number = 1; offset < total; ++number) {
         const QString name = partFileName(request.source, number);
         SysFile part;
-        // A part is as private as its source: its read and write bits, and
-        // the umask's say; never execute or special bits.
-        if (!part.createNew(name, opened.mode & 0666))
-            return RunResult::failed(RunResult::CreatePart, name, part.error());
-        result.parts = number;
+        if (!staging.createNext(part))
+            return unfinished(RunResult::failed(RunResult::CreatePart, name, part.error()));
 
         const qint64 length = qMin(partSize, total - offset);
         const CopyOutcome copied = copyRange(source, offset, part, 0, length, copy, progress);
@@ -131,17 +159,19 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         case CopyOutcome::Done:
             break;
         case CopyOutcome::EndOfInput: // the source shrank since it was opened
-            return changed(request.source, number);
+            return unfinished(RunResult::failed(RunResult::Changed, request.source, 0));
         case CopyOutcome::ReadFailed:
-            return RunResult::failed(RunResult::ReadFile, request.source, copied.error);
+            return unfinished(RunResult::failed(RunResult::ReadFile, request.source, copied.error));
         case CopyOutcome::WriteFailed:
-            return RunResult::failed(RunResult::WriteFile, name, copied.error);
-        case CopyOutcome::Cancelled:
-            result.outcome = RunResult::Stopped;
-            return result;
+            return unfinished(RunResult::failed(RunResult::WriteFile, name, copied.error));
+        case CopyOutcome::Cancelled: {
+            RunResult stopped;
+            stopped.outcome = RunResult::Stopped;
+            return unfinished(stopped);
+        }
         }
         if (!part.close())
-            return RunResult::failed(RunResult::WriteFile, name, part.error());
+            return unfinished(RunResult::failed(RunResult::WriteFile, name, part.error()));
     }
     // Parts cut from a source that grew, shrank or was rewritten meanwhile
     // would not join back to what the source now holds; nor would parts of
@@ -151,6 +181,9 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     const FileIdentity named = identityOf(request.source);
     const bool replaced = named.valid && opened.identity.valid && !(named == opened.identity);
     if (!(stampOf(source.currentStatus()) == start) || replaced)
-        return changed(request.source, result.parts);
-    return result;
+        return unfinished(RunResult::failed(RunResult::Changed, request.source, 0));
+    RunResult published = staging.publish();
+    if (published.outcome != RunResult::Finished && !keepOldSet)
+        published.oldSet = oldSetNow;
+    return published;
 }

@@ -474,3 +474,17 @@ bool mayChangeOwners()
     return ::geteuid() == 0;
 #endif
 }
+
+QString leadingCharacters(const QString& name, qsizetype maxBytes)
+{
+    qsizetype end = 0;
+    qsizetype bytes = 0;
+    while (end < name.size()) {
+        const qsizetype next = end + (name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1);
+        bytes += QFile::encodeName(name.mid(end, next - end)).size();
+        if (bytes > maxBytes)
+            break;
+        end = next;
+    }
+    return name.left(end);
+}

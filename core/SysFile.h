@@ -164,6 +164,11 @@ quint32 creationMask();
 quint32 effectiveUser();
 bool mayChangeOwners();
 
+// The longest start of name, cut between characters, that takes at most
+// maxBytes bytes as a file name: what is left of a long name once a
+// temporary's own characters have their room.
+QString leadingCharacters(const QString& name, qsizetype maxBytes);
+
 // Native form of a path, for the loops that build names in place.
 #ifdef Q_OS_WIN
 std::wstring nativeName(const QString& path);

@@ -78,7 +78,8 @@ RunResult runInChild(const std::function<RunResult()>& job, int timeoutMs, qint6
         }
         const RunResult r = job();
         const QByteArray line = QByteArray::number(int(r.outcome)) + '\n' + QByteArray::number(int(r.failure)) + '\n'
-                                + QByteArray::number(r.error) + '\n' + r.fileName.toUtf8();
+                                + QByteArray::number(r.error) + '\n' + QByteArray::number(int(r.oldSet)) + '\n'
+                                + r.fileName.toUtf8();
         [[maybe_unused]] auto written = ::write(fds[1], line.constData(), size_t(line.size()));
         ::_exit(0);
     }
@@ -109,12 +110,13 @@ RunResult runInChild(const std::function<RunResult()>& job, int timeoutMs, qint6
         return RunResult::failed(RunResult::None, QStringLiteral("timed out"), 0);
     const QList<QByteArray> fields = data.split('\n');
     RunResult r;
-    if (fields.size() < 4)
+    if (fields.size() < 5)
         return RunResult::failed(RunResult::None, QStringLiteral("child died"), status);
     r.outcome = RunResult::Outcome(fields[0].toInt());
     r.failure = RunResult::Failure(fields[1].toInt());
     r.error = fields[2].toInt();
-    r.fileName = QString::fromUtf8(fields[3]);
+    r.oldSet = RunResult::OldSet(fields[3].toInt());
+    r.fileName = QString::fromUtf8(fields.mid(4).join('\n'));
     return r;
 }
 

@@ -206,10 +206,7 @@ private slots:
             return r.outcome == RunResult::Finished;
         });
         // The first run is working once it writes.
-        QVERIFY(appears([&] {
-            return firstIsSplit ? QFileInfo(partFileName(base, 1)).size() > 0 && surveySet(base).count == 1
-                                : QFileInfo(temporaryIn(dir)).size() > 0;
-        }));
+        QVERIFY(appears([&] { return QFileInfo(temporaryIn(dir)).size() > 0; }));
         const RunResult second = secondIsSplit ? runSplit(base, 100000) : runJoin(base);
         QCOMPARE(second.failure, RunResult::InUse);
         QCOMPARE(waitChild(child), 0);

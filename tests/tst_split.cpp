@@ -251,8 +251,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(partFileName(source, 2)));
     }
 
-    // A full disk during the copy, found by the copy itself: earlier parts
-    // stay intact. The check before the run is left out here.
+    // A full disk during the copy, found by the copy itself: the run removes
+    // what it wrote. The check before the run is left out here.
     void fullDiskDuringCopy()
     {
         QTemporaryDir dir;
@@ -262,13 +262,12 @@ private slots:
         writeRandomFile(source, 1200 * 1024);
         RunControl control;
         const RunResult result = splitFile({source, 512 * 1024, {}, fakeVolumes(VolumeInfo::Kind::Unknown)}, control);
-        const QByteArray first = readFile(partFileName(source, 1));
-        const QByteArray original = readFile(source);
+        const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         unmount(dir.path());
         QCOMPARE(result.failure, RunResult::WriteFile);
         QCOMPARE(result.error, ENOSPC);
         QVERIFY(result.fileName != partFileName(source, 1));
-        QCOMPARE(first, original.left(512 * 1024));
+        QCOMPARE(left, QStringList({"a.bin"}));
     }
 
     // The free space is checked before the old set is deleted: what the
@@ -370,7 +369,7 @@ private slots:
         QCOMPARE(result.error, error);
     }
 
-    // A source that changes while it is cut fails the run; the parts stay.
+    // A source that changes while it is cut fails the run; none of its parts stay.
     void sourceChangesDuringRun_data()
     {
         QTest::addColumn<QString>("change");
@@ -411,8 +410,9 @@ private slots:
         QCOMPARE(result.outcome, RunResult::Failed);
         QCOMPARE(result.failure, RunResult::Changed);
         QCOMPARE(result.fileName, source);
-        QCOMPARE(setNames(source).size(), result.parts);
-        QVERIFY(result.parts >= 1);
+        QCOMPARE(result.parts, 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"a.bin"}));
     }
 
     void stopMidRun()
@@ -427,9 +427,9 @@ private slots:
         };
         const RunResult result = splitFile({source, 100000, copyMode("fallback")}, control);
         QCOMPARE(result.outcome, RunResult::Stopped);
-        const int written = int(setNames(source).size());
-        QVERIFY(written >= 9 && written < 30);
-        QCOMPARE(readFile(partFileName(source, 1)), readFile(source).left(100000));
+        QCOMPARE(result.oldSet, RunResult::Untouched);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"a.bin"}));
     }
 
     // A stop that comes before any part is written keeps the old set whole.

@@ -1,0 +1,81 @@
+#include "SetFindings.h"
+
+#include <QFileInfo>
+
+SetFindings findingsOf(const QMap<qint64, qint64>& sizeByNumber)
+{
+    SetFindings found;
+    if (sizeByNumber.isEmpty())
+        return found;
+    const qint64 last = sizeByNumber.lastKey();
+    qint64 expected = 1;
+    for (auto part = sizeByNumber.constBegin(); part != sizeByNumber.constEnd(); ++part) {
+        const qint64 number = part.key();
+        if (number < 1)
+            continue;
+        if (number > expected) {
+            if (found.firstMissing == 0)
+                found.firstMissing = expected;
+            found.missingCount += number - expected;
+        }
+        expected = number + 1;
+        if (part.value() == 0) {
+            if (found.firstEmptyPart == 0)
+                found.firstEmptyPart = number;
+            ++found.emptyCount;
+        }
+    }
+
+    const auto first = sizeByNumber.constFind(1);
+    if (first == sizeByNumber.constEnd())
+        return found; // no measure for the others
+    for (auto part = sizeByNumber.constBegin(); part != sizeByNumber.constEnd(); ++part) {
+        if (part.key() <= 1 || part.key() == last || part.value() == 0)
+            continue;
+        if (qAbs(part.value() - first.value()) > 1) {
+            if (found.firstOddPart == 0) {
+                found.firstOddPart = part.key();
+                found.firstOddSize = part.value();
+                found.firstPartSize = first.value();
+            }
+            ++found.oddCount;
+        }
+    }
+    return found;
+}
+
+QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey)
+{
+    QMap<qint64, qint64> sizes;
+    for (const SetEntry& entry : survey.entries) {
+        if (entry.kind != SetEntry::RegularFile)
+            continue;
+        const int number = partNumberOf(QFileInfo(entry.path).fileName());
+        if (number >= 1)
+            sizes.insert(number, entry.size);
+    }
+    return sizes;
+}
+
+QStringList findingLines(const SetFindings& found, Language language, const QLocale& locale)
+{
+    const auto text = [language](const char* key) { return GetTextOrDefault(QString::fromLatin1(key), language); };
+    const auto number = [&locale](qint64 n) { return locale.toString(n); };
+    QStringList lines;
+    if (found.missingCount == 1)
+        lines << text("IDS_80").arg(found.firstMissing);
+    else if (found.missingCount > 1)
+        lines << text("IDS_81").arg(found.firstMissing).arg(number(found.missingCount));
+    if (found.oddCount == 1)
+        lines << text("IDS_82").arg(found.firstOddPart).arg(number(found.firstOddSize), number(found.firstPartSize));
+    else if (found.oddCount > 1)
+        lines << text("IDS_83")
+                     .arg(number(found.oddCount))
+                     .arg(found.firstOddPart)
+                     .arg(number(found.firstOddSize), number(found.firstPartSize));
+    if (found.emptyCount == 1)
+        lines << text("IDS_84").arg(found.firstEmptyPart);
+    else if (found.emptyCount > 1)
+        lines << text("IDS_85").arg(number(found.emptyCount)).arg(found.firstEmptyPart);
+    return lines;
+}
