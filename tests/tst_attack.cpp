@@ -85,6 +85,38 @@ private slots:
         }
     }
 
+    // A part written to while it is being joined, its size unchanged (a
+    // download client that fills a file it made at full size), would give
+    // a result that is neither version: the run fails instead, as a split
+    // does when its source is rewritten.
+    void partRewrittenDuringJoin()
+    {
+        QTemporaryDir dir;
+        const QString result = dir.filePath("a.bin");
+        writeRandomFile(result, 3 << 20, 4);
+        QVERIFY(runSplit(result, 1 << 20).outcome == RunResult::Finished);
+        QVERIFY(QFile::remove(result));
+        // Written long ago, so a write now surely gives it another time.
+        const QString second = partFileName(result, 2);
+        QVERIFY(runTool("touch", {"-d", "2001-01-01", second}));
+        const CopyOptions copy = slowCopy(64 * 1024);
+        RunControl control;
+        bool rewritten = false;
+        control.percentChanged = [&](int percent) {
+            // Inside part 2, before its end is read.
+            if (percent >= 40 && !std::exchange(rewritten, true)) {
+                QFile part(second);
+                if (part.open(QIODevice::ReadWrite) && part.seek((1 << 20) - 10))
+                    part.write("rewritten!");
+            }
+        };
+        const RunResult joined = joinParts(joinRequestFor(result, surveySet(result), copy), control);
+        QVERIFY(rewritten);
+        QCOMPARE(joined.failure, RunResult::Changed);
+        QCOMPARE(joined.fileName, second);
+        QVERIFY(!QFile::exists(result));
+    }
+
     // The same on a real XFS with reflink: a split into parts that are not
     // whole blocks, in a folder with room for only some of them, keeps the
     // whole old set instead of deleting it and running out of space.
