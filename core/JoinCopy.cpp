@@ -90,12 +90,13 @@ RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFi
             return stopped();
         }
         offset += expected;
-        // A byte past the size it had when opened: the part grew meanwhile.
-        char beyond;
-        const qint64 more = part.readAt(&beyond, 1, expected);
-        if (more < 0)
+        // A part that grew, or was written to in place, while it was copied
+        // would give a result that is neither version.
+        const FileStatus after = part.currentStatus();
+        if (after.kind != FileKind::Regular)
             return RunResult::failed(RunResult::ReadFile, partFileName(result, number), part.error());
-        if (more > 0)
+        // The change time too: no one can set it back after writing.
+        if (after.size != expected || !(after.modified == status.modified) || !(after.changed == status.changed))
             return RunResult::failed(RunResult::Changed, partFileName(result, number), 0);
     }
     return {};

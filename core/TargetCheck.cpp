@@ -31,12 +31,19 @@ RunResult noSpace(const QString& name, qint64 needed, qint64 available)
     return refused;
 }
 
-// The space check applies where every byte written takes a block.
-bool spaceCounts(const VolumeInfo& info, bool kernelCopy)
+// The space check applies where the file system tells its free space.
+bool spaceCounts(const VolumeInfo& info)
 {
-    if (info.kind == VolumeInfo::Kind::Unknown || info.freeBytes < 0)
-        return false;
-    return !(info.kind == VolumeInfo::Kind::SharesExtents && kernelCopy);
+    return info.kind != VolumeInfo::Kind::Unknown && info.freeBytes >= 0;
+}
+
+// Where files can share blocks, the kernel's copy clones a range (which
+// takes no new blocks) only where it starts at a whole block in both files
+// and is whole blocks long or ends where its input ends; every other range
+// is copied byte for byte and takes its blocks as anywhere else.
+bool clones(const VolumeInfo& info, bool kernelCopy)
+{
+    return info.kind == VolumeInfo::Kind::SharesExtents && kernelCopy;
 }
 }
 
@@ -68,7 +75,11 @@ RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus
     // this refuses a part size that can never work there, whatever the file.
     if (info.kind == VolumeInfo::Kind::Fat && partSize > FatLargestFile)
         return RunResult::failed(RunResult::FatPartTooLarge, source, 0);
-    if (!spaceCounts(info, kernelCopy))
+    if (!spaceCounts(info))
+        return {};
+    // Parts of whole blocks, and a single part, are clones of the source.
+    const qint64 count = partCountFor(total, partSize);
+    if (clones(info, kernelCopy) && (partSize % info.blockSize == 0 || count <= 1))
         return {};
 
     qint64 needed = splitDiskSize(total, partSize, info.blockSize);
@@ -77,10 +88,14 @@ RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus
     // The kernel's copy keeps the holes of a sparse source: each part then
     // takes the source's blocks in its range and at most one block more.
     if (kernelCopy)
-        needed = qMin(needed, sourceStatus.allocated + partCountFor(total, partSize) * info.blockSize);
+        needed = qMin(needed, sourceStatus.allocated + count * info.blockSize);
+    // An old part there may be a clone whose blocks the source still holds:
+    // removing it need not free anything.
     qint64 freed = 0;
-    for (const SetEntry& entry : oldSet)
-        freed += freedByRemoving(entry);
+    if (info.kind != VolumeInfo::Kind::SharesExtents) {
+        for (const SetEntry& entry : oldSet)
+            freed += freedByRemoving(entry);
+    }
     if (needed - freed > info.freeBytes)
         return noSpace(source, needed - freed, info.freeBytes);
     return {};
@@ -96,16 +111,35 @@ RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes,
     // only once 4 GiB are on the stick.
     if (info.kind == VolumeInfo::Kind::Fat && total > FatLargestFile)
         return RunResult::failed(RunResult::CreateResult, result, EFBIG);
-    if (!spaceCounts(info, kernelCopy))
+    if (!spaceCounts(info))
         return {};
-    qint64 needed = roundUp(total, info.blockSize);
+    // A part whose place in the result starts at a whole block is cloned
+    // there; the block it ends in, if partly filled, is copied once the
+    // next part is written into it. The other parts are copied.
+    const bool cloning = clones(info, kernelCopy);
+    QList<bool> copied(partSizes.size());
+    qint64 written = 0;
+    qint64 splitBlocks = 0;
+    qint64 offset = 0;
+    for (qsizetype i = 0; i < partSizes.size(); ++i) {
+        const qint64 size = qMax<qint64>(0, partSizes[i]);
+        copied[i] = !(cloning && offset % info.blockSize == 0);
+        if (copied[i])
+            written += size;
+        else if (size % info.blockSize != 0 && i + 1 < partSizes.size())
+            ++splitBlocks;
+        offset += size;
+    }
+    qint64 needed = roundUp(written, info.blockSize) + splitBlocks * info.blockSize;
     if (needed <= info.freeBytes)
         return {};
     if (kernelCopy) {
         // Sparse parts: the result takes their blocks, and a block more
         // where a part ends inside one.
-        qint64 allocated = 0;
+        qint64 allocated = splitBlocks * info.blockSize;
         for (qsizetype i = 0; i < partSizes.size(); ++i) {
+            if (!copied[i])
+                continue;
             const FileStatus part = statusOf(partFileName(result, i + 1), true);
             allocated += part.kind != FileKind::Regular
                              ? roundUp(partSizes[i], info.blockSize)

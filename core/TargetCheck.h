@@ -22,15 +22,18 @@ VolumeInfo splitVolume(const QString& source, const FileStatus& sourceStatus, co
 // Checks, before a split deletes the old set, that the source's folder can
 // hold the parts: FAT takes no part of 4 GiB or more, and the free space
 // plus what deleting the old set frees must cover the parts. On a file
-// system whose copies share blocks (and with the kernel's copy allowed) the
-// space check is skipped: the copy itself reports a full disk there. A
-// sparse source is measured by the blocks it has, as the copy keeps its
-// holes. Returns Finished or the refusal.
+// system whose copies share blocks (and with the kernel's copy allowed),
+// parts of whole blocks are clones and need no space: the copy itself
+// reports a full disk there. Other part sizes are copied and counted, and
+// removing an old set there is taken to free nothing, as its parts may
+// share the source's blocks. A sparse source is measured by the blocks it
+// has, as the copy keeps its holes. Returns Finished or the refusal.
 RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus, qint64 partSize,
                            const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy);
 
 // Checks, before a join writes its temporary file, that the folder has
-// room for the whole result beside whatever file has its name now, and
+// room for the whole result beside whatever file has its name now (where
+// blocks can be shared, for the parts that are copied, not cloned), and
 // that a FAT drive is not given a result of 4 GiB or more (CreateResult
 // with EFBIG).
 RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeInfo& info,

@@ -302,12 +302,13 @@ private slots:
         QCOMPARE(left, QStringList());
     }
 
-    // Where copies share blocks the space check is left to the copy itself;
-    // where they would not (the kernel's copy is off) it applies.
+    // Where parts of whole blocks are cloned the space check is left to the
+    // copy itself; where they would not be (the kernel's copy is off) it
+    // applies.
     void spaceCheckSkippedWhereBlocksAreShared()
     {
         QTemporaryDir dir;
-        const QString result = splitAside(dir, 30000, 10000);
+        const QString result = splitAside(dir, 3 * 8192, 8192);
         const SetSurvey survey = surveySet(result);
         RunControl control;
         JoinRequest request = joinRequestFor(result, survey);
@@ -317,7 +318,7 @@ private slots:
         request.copy.allowKernelCopy = false;
         const RunResult refused = joinParts(request, control);
         QCOMPARE(refused.failure, RunResult::NoSpace);
-        QCOMPARE(refused.needed, 32768);
+        QCOMPARE(refused.needed, 3 * 8192);
         QCOMPARE(refused.available, 100);
         QVERIFY(!QFileInfo::exists(result));
     }
