@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Through the real window, slowed down by a CPU-limited cgroup: a split
-# stopped with Esc keeps the old set, a split whose window is closed leaves
-# no parts; then the join page: a typed name without parts gets a notice, a
+# stopped with Esc keeps the old set, a killed split's leftovers go with the
+# next split, a split whose window is closed leaves no parts; then the join page: a typed name without parts gets a notice, a
 # set with a gap or a short part is shown and a gap is never joined, and
 # Enter on the overwrite question keeps the file.
 # Usage: wholeset_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
@@ -90,14 +90,21 @@ run_locale() {
   [ "$(temporaries "$dir")" -eq 0 ] || fail "temporaries were left after Esc"
   close_app
 
-  # The window closed during a split of a file without a set: no part at all.
+  # A killed split leaves its temporaries; the next split of the file, whose
+  # window is closed during the run, removes them and its own: no part at all.
   rm "$dir"/movie.mkv.dd*
+  start_slow_app
+  start_split "$dir/movie.mkv"
+  kill -9 "$APP"
+  wait "$APP" 2>/dev/null || true
+  APP=
+  [ "$(temporaries "$dir")" -gt 0 ] || fail "the killed split left no temporaries to test with"
   start_slow_app
   start_split "$dir/movie.mkv"
   xdotool key alt+c
   wait_for '! kill -0 "$APP" 2>/dev/null' 60 || fail "Close during a split did not end the program"
   APP=
-  left=$(find "$dir" -name 'movie.mkv.dd*' -o -name '*.parzello-tmp')
+  left=$(find "$dir" -name 'movie.mkv.dd*' -o -name '*.parzello-tmp' -o -name '*.pzlk')
   [ -z "$left" ] || fail "a closed split left parts: $left"
 
   # The join page offers no set: a typed name gets the no-parts notice.
