@@ -7,6 +7,11 @@ QString baseNameOfPart(const QString& partName)
     return partName.size() > PartSuffixLength ? partName.chopped(PartSuffixLength) : QString();
 }
 
+QString joinBaseForTyped(const QString& typed)
+{
+    return partNumberOf(QFileInfo(typed).fileName()) > 0 ? baseNameOfPart(typed) : typed;
+}
+
 RunResult surveyRefusal(const SetSurvey& survey)
 {
     for (const SetEntry& entry : survey.entries) {
@@ -37,6 +42,7 @@ JoinStart planJoin(const QString& resultName, const SetSurvey& shown, const Copy
     }
     plan.request = joinRequestFor(resultName, plan.now, copy);
     plan.request.volumes = std::move(volumes);
-    plan.kind = QFileInfo::exists(resultName) ? JoinStart::AskBeforeReplacing : JoinStart::Run;
+    plan.existing = statusOf(resultName, true);
+    plan.kind = plan.existing.kind != FileKind::Missing ? JoinStart::AskBeforeReplacing : JoinStart::Run;
     return plan;
 }

@@ -9,6 +9,10 @@
 // name without ".dd" and its four characters; empty for a shorter name.
 QString baseNameOfPart(const QString& partName);
 
+// The set a name typed on the join page stands for: a part's name gives its
+// set's base name, as the dialog does; any other name is the result itself.
+QString joinBaseForTyped(const QString& typed);
+
 // Why a survey cannot be shown as a set to join: one of its entries is a
 // named pipe, device or socket (NotRegular, naming it). Finished otherwise.
 RunResult surveyRefusal(const SetSurvey& survey);
@@ -26,6 +30,7 @@ struct JoinStart {
     SetSurvey now;     // the set as it is at Start
     RunResult refusal;
     JoinRequest request;
+    FileStatus existing; // what has the result's name (AskBeforeReplacing)
 };
 
 // The set is surveyed again at Start. Only the set the page showed is

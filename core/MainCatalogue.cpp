@@ -187,6 +187,15 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_87", "Die alten Teile sind gelöscht, neue Teile gibt es nicht.",
          "The old parts have been deleted and there are no new parts."},
         {S::Strings, "IDS_88", "Es wurden keine Teile angelegt.", "No parts were created."},
+
+        // The overwrite question's lines below the file's name: %1 a size in
+        // bytes with its unit, %2 the file's modification time.
+        {S::Strings, "IDS_120", "Vorhandene Datei: %1, geändert %2", "Existing file: %1, modified %2"},
+        {S::Strings, "IDS_121", "Ergebnis des Klebens: %1", "Result of pasting: %1"},
+        {S::Strings, "IDS_122", "Achtung: das Ergebnis ist kleiner als die vorhandene Datei.",
+         "Caution: the result is smaller than the existing file."},
+        // A name typed on the join page for which no part is there; the name follows below.
+        {S::Strings, "IDS_123", "Zu diesem Namen wurden keine Teile gefunden", "No parts were found for this name"},
     });
     return catalogue;
 }

@@ -7,10 +7,13 @@
 struct Notice {
     enum class Icon { Error, Warning, Information };
     enum class Buttons { Ok, YesNo };
+    // The button Enter presses in a question; Esc always answers No.
+    enum class DefaultButton { Yes, No };
 
     QString text;
     QString caption;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
     QString informative;
+    DefaultButton defaultButton = DefaultButton::Yes;
 };

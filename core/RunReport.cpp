@@ -1,7 +1,11 @@
 #include "RunReport.h"
 
 #include "ErrorText.h"
+#include "FigureTexts.h"
 #include "PartSizing.h"
+#include "SplitStaging.h"
+
+#include <QDateTime>
 
 #include <QLocale>
 
@@ -113,7 +117,8 @@ QList<Notice> describeSplitResult(const RunResult& result, Language language)
     if (started && result.outcome == RunResult::Finished)
         notices << Notice{text("IDS_23"), QString(), Notice::Icon::Information};
     else if (started)
-        notices << Notice{text("IDS_22"), QString(), Notice::Icon::Warning};
+        notices << Notice{text("IDS_22"), QString(), Notice::Icon::Warning, Notice::Buttons::Ok,
+                          splitAftermathText(result, language)};
     for (Notice& notice : notices)
         notice = explained(notice, language);
     return notices;
@@ -154,10 +159,28 @@ Notice describeJoinResult(const RunResult& result, const QString& resultName, La
     return explained(joinNotice(Texts(language), result, resultName), language);
 }
 
-Notice replaceQuestion(const QString& resultName, Language language)
+Notice replaceQuestion(const QString& resultName, const FileStatus& existing, qint64 resultSize,
+                       Language language)
 {
     const Texts text(language);
-    return {text("IDS_1"), text("IDS_4"), Notice::Icon::Warning, Notice::Buttons::YesNo, resultName};
+    const QLocale locale;
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(existing.modified.seconds * 1000
+                                                              + existing.modified.nanoseconds / 1000000);
+    QStringList lines{resultName,
+                      text("IDS_120").arg(byteCountText(existing.size, language, locale),
+                                          locale.toString(modified, QLocale::ShortFormat)),
+                      text("IDS_121").arg(byteCountText(resultSize, language, locale))};
+    if (resultSize < existing.size)
+        lines << text("IDS_122");
+    Notice question{text("IDS_1"), text("IDS_4"), Notice::Icon::Warning, Notice::Buttons::YesNo,
+                    lines.join(u'\n')};
+    question.defaultButton = Notice::DefaultButton::No;
+    return question;
+}
+
+Notice noPartsFoundNotice(const QString& name, Language language)
+{
+    return {Texts(language)("IDS_123"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, name};
 }
 
 Notice splitChangedNotice(Language language)

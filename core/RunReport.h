@@ -2,6 +2,7 @@
 
 #include "Notice.h"
 #include "RunResult.h"
+#include "SysFile.h"
 #include "TextCatalogue.h"
 
 #include <QList>
@@ -10,7 +11,9 @@
 // notice whose caption carries an error number ("Fehler 28") explains the
 // number below its text, so each error message explains itself.
 
-// A split run's end: the failure's notice, if any, then "done" or "aborted".
+// A split run's end: the failure's notice, if any, then "done" or "aborted";
+// "aborted" says below it what is on disk now (the old set kept, or
+// deleted and no new parts).
 // A run that never started (the source could not be opened, or is not a
 // regular file) gets its failure's notice alone.
 QList<Notice> describeSplitResult(const RunResult& result, Language language);
@@ -23,8 +26,15 @@ Notice splitRefusalNotice(const RunResult& refusal, Language language);
 // names the joined file, resultName.
 Notice describeJoinResult(const RunResult& result, const QString& resultName, Language language);
 
-// The question before a join replaces the file resultName.
-Notice replaceQuestion(const QString& resultName, Language language);
+// The question before a join replaces the file resultName, whose status is
+// existing, with resultSize bytes. It shows both sizes and the file's
+// modification time, warns when the result is smaller, and answers No on
+// Enter as on Esc: the file that is there is the one that can be lost.
+Notice replaceQuestion(const QString& resultName, const FileStatus& existing, qint64 resultSize,
+                       Language language);
+
+// A name typed on the join page that has no parts: the name below the text.
+Notice noPartsFoundNotice(const QString& name, Language language);
 
 // The page's figures were redrawn because the file or set changed since the
 // page showed it; nothing was started.

@@ -14,7 +14,7 @@ public:
         ButtonTexts texts;
     };
     QList<Shown> messages;
-    QQueue<Answer> answers;                       // Yes/No answers; Yes when empty
+    QQueue<Answer> answers;                       // Yes/No answers; the default button's when empty
     QList<FileRequest> fileRequests;
     QQueue<std::optional<QString>> chosenFiles;   // cancel when empty
     QStringList asked;                            // "message: text" and "file: title", in order
@@ -25,7 +25,9 @@ public:
         asked << "message: " + message.text;
         if (message.buttons == Buttons::Ok)
             return Answer::Ok;
-        return answers.isEmpty() ? Answer::Yes : answers.dequeue();
+        if (!answers.isEmpty())
+            return answers.dequeue();
+        return message.defaultButton == Message::DefaultButton::No ? Answer::No : Answer::Yes;
     }
     std::optional<QString> chooseFile(QWidget*, const FileRequest& request) override
     {

@@ -16,7 +16,7 @@ fail() {
 run_locale() {
   LANG_NOW="$1"
   # Titles are regular expressions; xdotool matches bytes, so "ä" is ".*".
-  local dialog="$2" exists="$3" created="$4" missing="$5"
+  local dialog="$2" exists="$3" created="$4" yes="$5"
   local dir="$WORK/${LANG_NOW%%.*}"
   mkdir -p "$dir"
   head -c 2500000 /dev/urandom >"$dir/a.bin"
@@ -39,19 +39,19 @@ run_locale() {
   [ ! -e "$dir/a.bin.dd0004" ] || fail "a fourth part was written"
 
   # Join page (the cursor stays on the page tabs): choose the first part in
-  # the dialog, Start, allow the overwrite.
+  # the dialog, Start, allow the overwrite (Return would answer No).
   focus_window "Parzello V2.0"
   xdotool key ctrl+Tab Tab Tab space
   choose_in_dialog "$dialog" "$dir/a.bin.dd0001"
   focus_window "Parzello V2.0"
   xdotool key alt+s
-  answer "$exists"
+  answer "$exists" "$yes"
   answer "$created"
   cmp -s "$dir/a.bin" "$dir/original" || fail "the joined file differs from the source"
 
-  # A part removed after the survey: Start shows the new figures and a
-  # notice and writes nothing; the next Start names the missing part, and
-  # no result is left.
+  # A part removed after the survey: Start shows the new figures, with the
+  # gap, and a notice, and writes nothing; Start is disabled then, so the
+  # next Start asks nothing and no result is left.
   rm "$dir/a.bin" "$dir/a.bin.dd0002"
   focus_window "Parzello V2.0"
   xdotool key alt+s
@@ -59,7 +59,8 @@ run_locale() {
   [ ! -e "$dir/a.bin" ] || fail "Start joined a set that changed after the survey"
   focus_window "Parzello V2.0"
   xdotool key alt+s
-  answer "$missing"
+  sleep 1
+  [ "$(visible_windows)" -eq 1 ] || fail "Start on a set with a gap opened a window"
   [ ! -e "$dir/a.bin" ] || fail "a result was left after the failed join"
   [ -z "$(find "$dir" -name '.a.bin.*')" ] || fail "a temporary file was left"
 
@@ -71,5 +72,5 @@ run_locale() {
   echo "split, join and a missing part work through the real window ($LANG_NOW)"
 }
 
-run_locale de_DE.UTF-8 "Datei ausw.*hlen" "Zieldatei existert bereits" "angelegt" "Fehler 2"
-run_locale en_US.UTF-8 "Sect file" "Source file already exists" "created" "Error2"
+run_locale de_DE.UTF-8 "Datei ausw.*hlen" "Zieldatei existiert bereits" "angelegt" alt+j
+run_locale en_US.UTF-8 "Select file" "Target file already exists" "created" alt+y

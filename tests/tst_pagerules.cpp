@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QDateTime>
 #include <QTest>
 
 #include <cerrno>
@@ -243,7 +244,19 @@ private slots:
         noSpace.available = 1234;
         const int de = int(Language::German), en = int(Language::English);
         QTest::newRow("finished") << RunResult() << de << QStringList{"Bearbeitung beendet |  | Information | "};
-        QTest::newRow("stopped") << stopped << en << QStringList{"processing aborted |  | Warning | "};
+        QTest::newRow("stopped") << stopped << en
+                                 << QStringList{"processing aborted |  | Warning | No parts were created."};
+        RunResult stoppedKept = stopped;
+        stoppedKept.oldSet = RunResult::Kept;
+        QTest::newRow("stopped, old set kept")
+            << stoppedKept << de
+            << QStringList{"Bearbeitung abgebrochen |  | Warning | Die vorhandenen Teile sind unverändert erhalten."};
+        RunResult fullDeleted = failed(RunResult::WriteFile, "/d/a.bin.dd0002", ENOSPC);
+        fullDeleted.oldSet = RunResult::Deleted;
+        QTest::newRow("disk full, old set deleted")
+            << fullDeleted << en
+            << QStringList{"writing file '/d/a.bin.dd0002' | Error28 | Error | No space left on device.",
+                           "processing aborted |  | Warning | The old parts have been deleted and there are no new parts."};
         QTest::newRow("source cannot be opened: no final notice")
             << failed(RunResult::OpenSource, "/d/a.bin", EACCES) << de
             << QStringList{"beim Öffnen der Datei | Fehler 13 | Error | Zugriff verweigert."};
@@ -261,14 +274,15 @@ private slots:
         QTest::newRow("part cannot be written, disk full")
             << failed(RunResult::WriteFile, "/d/a.bin.dd0002", ENOSPC) << en
             << QStringList{"writing file '/d/a.bin.dd0002' | Error28 | Error | No space left on device.",
-                           "processing aborted |  | Warning | "};
+                           "processing aborted |  | Warning | No parts were created."};
         QTest::newRow("part cannot be created")
             << failed(RunResult::CreatePart, "/d/a.bin.dd0002", ENAMETOOLONG) << de
             << QStringList{"Anlegen der Datei '/d/a.bin.dd0002' | Fehler 36 | Error | Der Dateiname ist zu lang.",
-                           "Bearbeitung abgebrochen |  | Warning | "};
+                           "Bearbeitung abgebrochen |  | Warning | Es wurden keine Teile angelegt."};
         QTest::newRow("source changed")
             << failed(RunResult::Changed) << en
-            << QStringList{"changed while being processed: '/d/a.bin' |  | Error | ", "processing aborted |  | Warning | "};
+            << QStringList{"changed while being processed: '/d/a.bin' |  | Error | ",
+                           "processing aborted |  | Warning | No parts were created."};
         QTest::newRow("no space: the part below")
             << noSpace << en
             << QStringList{"Not enough free space: 5,000 > 1,234 Bytes |  | Error | /d/a.bin.dd0001",
@@ -324,10 +338,62 @@ private slots:
         QCOMPARE(describe(describeJoinResult(result, QStringLiteral("/d/a.bin"), Language(language))), notice);
     }
 
+    // The question names the file, its size and time, and the result's size;
+    // a smaller result is a warning of its own. Enter answers No.
+    void replaceQuestionShowsBothSizes_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<qint64>("existing");
+        QTest::addColumn<qint64>("result");
+        QTest::addColumn<QString>("informative");
+        const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(1700000000), QLocale::ShortFormat);
+        QTest::newRow("smaller result, German")
+            << int(Language::German) << qint64(3221225472) << qint64(424640512)
+            << "/d/<b>a\nVorhandene Datei: 3,221,225,472 Bytes, geändert " + when
+                   + "\nErgebnis des Klebens: 424,640,512 Bytes"
+                     "\nAchtung: das Ergebnis ist kleiner als die vorhandene Datei.";
+        QTest::newRow("bigger result, English")
+            << int(Language::English) << qint64(1) << qint64(2000)
+            << "/d/<b>a\nExisting file: 1 byte, modified " + when + "\nResult of pasting: 2,000 bytes";
+    }
+    void replaceQuestionShowsBothSizes()
+    {
+        QFETCH(int, language);
+        QFETCH(qint64, existing);
+        QFETCH(qint64, result);
+        QFETCH(QString, informative);
+        FileStatus status;
+        status.kind = FileKind::Regular;
+        status.size = existing;
+        status.modified = {1700000000, 5};
+        const Notice question = replaceQuestion("/d/<b>a", status, result, Language(language));
+        QCOMPARE(question.informative, informative);
+        QCOMPARE(question.buttons, Notice::Buttons::YesNo);
+        QCOMPARE(question.defaultButton, Notice::DefaultButton::No);
+        QCOMPARE(question.caption, GetTextOrDefault("IDS_4", Language(language)));
+    }
+
+    void typedNamesStandForTheirSet_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("the result") << "/d/a.bin" << "/d/a.bin";
+        QTest::newRow("part 1") << "/d/a.bin.dd0001" << "/d/a.bin";
+        QTest::newRow("a later part") << "/d/a.bin.dd0042" << "/d/a.bin";
+        QTest::newRow("no part: .dd.log") << "/d/a.bin.dd.log" << "/d/a.bin.dd.log";
+        QTest::newRow("no part: dd0000") << "/d/a.bin.dd0000" << "/d/a.bin.dd0000";
+    }
+    void typedNamesStandForTheirSet()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, base);
+        QCOMPARE(joinBaseForTyped(typed), base);
+    }
+
     void questionsAndNotices()
     {
-        QCOMPARE(describe(replaceQuestion("/d/<b>a", Language::German)),
-                 "Überschreiben? | Zieldatei existiert bereits | Warning | /d/<b>a | yes/no");
+        QCOMPARE(describe(noPartsFoundNotice("/d/<b>x", Language::German)),
+                 "Zu diesem Namen wurden keine Teile gefunden |  | Information | /d/<b>x");
         QCOMPARE(describe(missingFileNotice(Language::English, "/d/x.dd0001")),
                  "File does not exist |  | Information | /d/x.dd0001");
         QCOMPARE(describe(missingFileNotice(Language::German)), "Die Datei existiert nicht |  | Information | ");

@@ -112,8 +112,9 @@ private slots:
         QCOMPARE(bar->text(), "100 %");
     }
 
-    // A run stopped part way keeps its percentage on the bar; switching the
-    // language afterwards shows no time left for a run that is not going.
+    // A run stopped part way shows the stop on the bar, not the percentage
+    // it reached; switching the language afterwards shows the stop in the
+    // new language, and no time left for a run that is not going.
     void progressTextAfterAStop()
     {
         SlowSplit slow(7, 4000000);
@@ -128,11 +129,11 @@ private slots:
         });
         QVERIFY(win.run("ToolButtonGOS", 1));
         QCOMPARE(win.last().message.text, "Bearbeitung abgebrochen");
-        const QString stopped = bar->text();
-        QVERIFY2(QRegularExpression("^[1-9][0-9]? %$").match(stopped).hasMatch(), qPrintable(stopped));
+        QCOMPARE(bar->text(), "Bearbeitung abgebrochen");
+        QCOMPARE(bar->value(), 0);
         clock += 1000;
         win.click("ToolButtonEN");
-        QCOMPARE(bar->text(), stopped);
+        QCOMPARE(bar->text(), "processing aborted");
     }
 
     // Buttons designed for one width grow to show their captions whole, at

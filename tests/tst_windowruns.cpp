@@ -83,6 +83,7 @@ private slots:
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(), label);
         QVERIFY(control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled());
         writeRandomFile(source, 10, 3);
+        win.dialogs->answers.enqueue(DialogPort::Answer::Yes);
         QVERIFY(win.run("ToolButtonGOK", 3));
         QCOMPARE(win.dialogs->messages[1].message.buttons, DialogPort::Buttons::YesNo);
         QCOMPARE(win.dialogs->messages[1].message.icon, DialogPort::Icon::Warning);
@@ -106,8 +107,8 @@ private slots:
         QCOMPARE(win.dialogs->messages.size(), 1);
         const auto& asked = win.dialogs->messages.first();
         QCOMPARE(asked.message.text, "Überschreiben?");
-        QCOMPARE(asked.message.caption, "Zieldatei existert bereits");
-        QCOMPARE(asked.message.informative, result);
+        QCOMPARE(asked.message.caption, "Zieldatei existiert bereits");
+        QCOMPARE(asked.message.informative.section('\n', 0, 0), result);
         QCOMPARE(asked.texts.yes, "&Ja");
         QCOMPARE(asked.texts.no, "&Nein");
         QCOMPARE(QFileInfo(result).size(), 5);
@@ -115,21 +116,20 @@ private slots:
         checkIdle(*win.w);
     }
 
-    // A set with a gap (a.bin.dd0004 makes three parts, so number 3 is
-    // looked for) or a folder under a part's name fails at Start with the
-    // part's name, before the overwrite question and before anything is
-    // written.
-    void partMissingBeforeAsking_data()
+    // A set with a gap (a.bin.dd0004 beside parts 1 and 2) or a folder under
+    // a part's name is shown with the gap, and Start stays disabled: nothing
+    // is asked and nothing is written.
+    void gapKeepsStartDisabled_data()
     {
         QTest::addColumn<bool>("folder");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("gap") << false << "Fehler 2";
-        QTest::newRow("folder") << true << "Fehler 21";
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("gap") << false << "Teil 3 fehlt – so lässt sich der Satz nicht kleben.";
+        QTest::newRow("folder") << true << "Teil 2 fehlt, insgesamt fehlen 2 Teile – so lässt sich der Satz nicht kleben.";
     }
-    void partMissingBeforeAsking()
+    void gapKeepsStartDisabled()
     {
         QFETCH(bool, folder);
-        QFETCH(QString, caption);
+        QFETCH(QString, finding);
         Window win("de_DE");
         QTemporaryDir dir;
         const QString result = dir.filePath("a.bin");
@@ -141,12 +141,11 @@ private slots:
             writeRandomFile(result + ".dd0002", 100, 4);
         writeRandomFile(result, 5, 2);
         win.surveyFirstPart(result + ".dd0001");
+        QCOMPARE(control<QLabel>(*win.w, "LabelSetFindings")->text(), finding);
+        QVERIFY(!control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled());
         control<QToolButton>(*win.w, "ToolButtonGOK")->click();
         QVERIFY(!win.w->isRunning());
-        QCOMPARE(win.dialogs->messages.size(), 1);
-        const QString missing = result + (folder ? ".dd0002" : ".dd0003");
-        QCOMPARE(win.last().message.text, "beim Öffnen der Datei '" + missing + "'");
-        QCOMPARE(win.last().message.caption, caption);
+        QCOMPARE(win.dialogs->messages.size(), 0);
         QCOMPARE(QFileInfo(result).size(), 5);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".parzello-tmp").size(), 0);
         checkIdle(*win.w);

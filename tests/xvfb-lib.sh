@@ -46,13 +46,14 @@ focus_window() {
 
 window_titled() { xdotool search --all --onlyvisible --pid "$APP" --name "^$1\$" 2>/dev/null | head -n1; }
 
-# Answers a message box with Return; a box that is still settling can lose
-# the key, so it is pressed again until the box is gone.
+# Answers a message box with Return (or KEY, such as alt+j for "Ja"); a box
+# that is still settling can lose the key, so it is pressed again until the
+# box is gone.
 answer() {
-  local title="$1" attempt
+  local title="$1" key="${2:-Return}" attempt
   for attempt in 1 2 3 4 5; do
     focus_window "$title"
-    xdotool key Return
+    xdotool key "$key"
     wait_for '[ -z "$(window_titled "$title")" ]' 2 && return 0
   done
   fail "the window '$title' did not close"

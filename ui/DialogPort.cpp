@@ -94,7 +94,7 @@ DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& mes
     if (message.buttons == Buttons::YesNo) {
         QPushButton* yes = box.addButton(texts.yes, QMessageBox::YesRole);
         QPushButton* no = box.addButton(texts.no, QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(message.defaultButton == Notice::DefaultButton::No ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes ? Answer::Yes : Answer::No;

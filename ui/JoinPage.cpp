@@ -1,6 +1,7 @@
 // The join page: choosing a set by one of its parts, and what it adds up to.
 #include "JoinPage.h"
 
+#include "FieldLeaveWatch.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
 #include "PartSizing.h"
@@ -16,6 +17,13 @@ JoinPage::JoinPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(ho
     setObjectName(QStringLiteral("TabSheet2"));
     buildControls();
     connect(ButtonFNK, &QPushButton::clicked, this, &JoinPage::ButtonFNKClick);
+    m_leaveWatch = new FieldLeaveWatch(EditFNK, m_host, [this] { EditFNKExit(); });
+    connect(EditFNK, &QLineEdit::returnPressed, this, [this] {
+        if (!m_host.isBusy())
+            EditFNKExit();
+    });
+    // A name edited by hand is surveyed again when the field is left.
+    connect(EditFNK, &QLineEdit::textEdited, this, [this] { m_surveyedText.clear(); });
 }
 
 void JoinPage::buildControls()
@@ -27,6 +35,10 @@ void JoinPage::buildControls()
     ButtonFNK = named<QPushButton>(this, "ButtonFNK");
     join->place(ButtonFNK, {442, 32, 24, 24});
     LabelPRTK = plainLabel(this, "LabelPRTK", *join, {8, 72, 458, 20});
+    LabelSetFindings = plainLabel(this, "LabelSetFindings", *join, {8, 96, 458, 90});
+    LabelSetFindings->setWordWrap(true);
+    LabelSetFindings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelSetFindings->hide();
     setTabOrder(EditFNK, ButtonFNK);
     Label1->setBuddy(EditFNK);
     LabelPRTK->hide();
@@ -46,6 +58,7 @@ void JoinPage::setLocked(bool locked)
 // A cancelled dialog leaves the previous survey as it was.
 void JoinPage::ButtonFNKClick()
 {
+    m_leaveWatch->runPending();
     if (const std::optional<QString> chosen = m_host.chooseFile(text("IDS_24")))
         choosePart(QDir::toNativeSeparators(*chosen));
 }
@@ -54,7 +67,39 @@ void JoinPage::choosePart(const QString& part)
 {
     const QString base = baseNameOfPart(part);
     EditFNK->setText(base);
+    m_surveyedText = base;
     showSurvey(surveySet(base));
+}
+
+// A typed name is surveyed as the dialog would: a part's name stands for its
+// set. A name surveyed already is not surveyed again until it is edited, so
+// Enter and then leaving the field ask nothing twice.
+void JoinPage::EditFNKExit()
+{
+    const QString typed = EditFNK->text();
+    if (typed.trimmed().isEmpty() || typed == m_surveyedText)
+        return;
+    const QString base = QDir::toNativeSeparators(QDir::current().absoluteFilePath(joinBaseForTyped(typed)));
+    const SetSurvey survey = surveySet(base);
+    if (survey.count == 0) {
+        m_surveyedText = typed;
+        showNoSet();
+        m_host.showNotice(noPartsFoundNotice(typed, m_host.language()));
+        return;
+    }
+    EditFNK->setText(base);
+    m_surveyedText = base;
+    showSurvey(survey);
+}
+
+void JoinPage::showNoSet()
+{
+    m_shown = {};
+    m_findings = {};
+    LabelPRTK->hide();
+    LabelSetFindings->hide();
+    emit startAllowedChanged();
+    emit surveyShown();
 }
 
 // The page keeps what it shows; Start joins only what is still that. False
@@ -62,9 +107,7 @@ void JoinPage::choosePart(const QString& part)
 bool JoinPage::showSurvey(const SetSurvey& survey)
 {
     if (const RunResult refusal = surveyRefusal(survey); refusal.outcome != RunResult::Finished) {
-        m_shown = {};
-        LabelPRTK->hide();
-        emit startAllowedChanged();
+        showNoSet();
         m_host.showNotice(describeJoinResult(refusal, QString(), m_host.language()));
         return false;
     }
@@ -72,7 +115,12 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
     LabelPRTK->setText(QString::number(m_shown.count) + text("IDS_26") + groupedNumber(m_shown.totalSize, QLocale())
                        + text("IDS_28"));
     LabelPRTK->show();
+    m_findings = findingsOf(partSizesByNumber(m_shown));
+    const QStringList findings = findingLines(m_findings, m_host.language(), QLocale());
+    LabelSetFindings->setText(findings.join(u'\n'));
+    LabelSetFindings->setVisible(!findings.isEmpty());
     emit startAllowedChanged();
+    emit surveyShown();
     return true;
 }
 
@@ -94,7 +142,8 @@ std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::
         m_host.showNotice(describeJoinResult(plan.refusal, result, m_host.language()));
         return std::nullopt;
     case JoinStart::AskBeforeReplacing:
-        if (m_host.showNotice(replaceQuestion(result, m_host.language())) != DialogPort::Answer::Yes)
+        if (m_host.showNotice(replaceQuestion(result, plan.existing, plan.now.totalSize, m_host.language()))
+            != DialogPort::Answer::Yes)
             return std::nullopt;
         return plan.request;
     case JoinStart::Run:

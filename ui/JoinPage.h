@@ -1,10 +1,12 @@
 #pragma once
 
 #include "JoinStart.h"
+#include "SetFindings.h"
 
 #include <QWidget>
 #include <optional>
 
+class FieldLeaveWatch;
 class PageHost;
 class QLabel;
 class QLineEdit;
@@ -19,7 +21,8 @@ public:
 
     // The set as the page shows it: count, total, each part's size.
     const SetSurvey& shown() const { return m_shown; }
-    bool startAllowed() const { return m_shown.totalSize > 0; }
+    // A set with a gap is shown, but never joined: the page says why.
+    bool startAllowed() const { return m_shown.totalSize > 0 && !m_findings.hasGap(); }
 
     // Start pressed: the join to run, or nothing when the page refused,
     // redrew a changed set or the user declined to replace the result.
@@ -32,19 +35,27 @@ public:
 
 signals:
     void startAllowedChanged();
+    // The page shows another set, or none: what was shown of a run is past.
+    void surveyShown();
 
 private:
     void buildControls();
     QString text(const char* key) const;
 
     void ButtonFNKClick();
+    void EditFNKExit();
     bool showSurvey(const SetSurvey& survey);
+    void showNoSet();
 
     PageHost& m_host;
     SetSurvey m_shown;
+    SetFindings m_findings;
+    QString m_surveyedText; // the field's text its last survey was for
+    FieldLeaveWatch* m_leaveWatch = nullptr;
 
     QLabel* Label1 = nullptr;
     QLineEdit* EditFNK = nullptr;
     QPushButton* ButtonFNK = nullptr;
     QLabel* LabelPRTK = nullptr;
+    QLabel* LabelSetFindings = nullptr; // gaps, odd-sized and empty parts
 };

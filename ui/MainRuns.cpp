@@ -75,12 +75,33 @@ void ParzelloMain::showProgress(int percent)
     ProgressBar1->setValue(percent);
 }
 
+void ParzelloMain::clearProgress()
+{
+    if (isRunning())
+        return;
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    m_runStopped = false;
+}
+
+// A finished run keeps its percentage; one that was stopped or failed says
+// so instead, since the percentage it reached was never done.
+QString ParzelloMain::endedProgressText() const
+{
+    if (m_runStopped)
+        return GetTextOrDefault(QStringLiteral("IDS_22"));
+    return GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value());
+}
+
 void ParzelloMain::endRun(const RunResult& result)
 {
     if (m_closing)
         return;
     m_progressTimer->stop();
-    ProgressBar1->setFormat(GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value()));
+    m_runStopped = result.outcome != RunResult::Finished;
+    if (m_runStopped)
+        ProgressBar1->setValue(0);
+    ProgressBar1->setFormat(endedProgressText());
     // A long run ends while the user works elsewhere: the task bar says so.
     if (!isActiveWindow())
         QApplication::alert(this);

@@ -56,6 +56,8 @@ void ParzelloMain::connectHandlers()
 {
     connect(TabSheet1, &SplitPage::startAllowedChanged, this, &ParzelloMain::updateStartButtons);
     connect(TabSheet2, &JoinPage::startAllowedChanged, this, &ParzelloMain::updateStartButtons);
+    connect(TabSheet1, &SplitPage::sourceMeasured, this, &ParzelloMain::clearProgress);
+    connect(TabSheet2, &JoinPage::surveyShown, this, &ParzelloMain::clearProgress);
     connect(ToolButtonGOS, &QToolButton::clicked, this, &ParzelloMain::BitBtnGOClick);
     connect(ToolButtonGOK, &QToolButton::clicked, this, &ParzelloMain::BitBtnGOKClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, &ParzelloMain::PageControl1Change);
@@ -96,8 +98,7 @@ void ParzelloMain::applyLanguage(Language language)
     nameButtonsForScreenReaders(this);
     // A run that has ended keeps its percentage, with no time left.
     if (ProgressBar1->isTextVisible())
-        ProgressBar1->setFormat(isRunning() ? progressText()
-                                            : GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value()));
+        ProgressBar1->setFormat(isRunning() ? progressText() : endedProgressText());
 }
 
 // Every message box of the window goes through here.
@@ -133,6 +134,8 @@ void ParzelloMain::updateStartButtons()
 // when left, and the user only looked at the other page.
 void ParzelloMain::PageControl1Change(int index)
 {
+    if (!isRunning())
+        clearProgress();
     ToolButtonGOS->setVisible(index == 0);
     ToolButtonGOK->setVisible(index == 1);
     PageControl1->tabBar()->setFocus(Qt::TabFocusReason);

@@ -87,6 +87,9 @@ private:
 
     void beginRun(bool split);
     void showProgress(int percent);
+    // The bar shows nothing of a run that is past.
+    void clearProgress();
+    QString endedProgressText() const;
     void endRun(const RunResult& result);
 
     std::unique_ptr<DialogPort> m_dialogs;
@@ -96,6 +99,7 @@ private:
     CopyOptions m_copyOptions;
     std::shared_ptr<const VolumeProbe> m_volumes;
     bool m_runIsSplit = true;
+    bool m_runStopped = false;          // the last run ended without finishing
     QString m_joinResult;               // the file the running join writes
     bool m_closing = false;
     int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs

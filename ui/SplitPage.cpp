@@ -228,6 +228,7 @@ void SplitPage::AnalyseSource()
         EditMAX->setText(groupedNumber(proposedSize(m_figures.TotalSize, unit), QLocale()));
     }
     EditMAXChange();
+    emit sourceMeasured();
 }
 
 void SplitPage::showRefusal(const RunResult& refusal)
@@ -253,6 +254,7 @@ void SplitPage::showMeasured(const QString& name, qint64 size)
     m_figures.analysedName = name;
     showSourceSize();
     EditMAXChange();
+    emit sourceMeasured();
 }
 
 void SplitPage::EditMAXChange()

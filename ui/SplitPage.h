@@ -47,6 +47,8 @@ public:
 
 signals:
     void startAllowedChanged();
+    // The page measured another source: what was shown of a run is past.
+    void sourceMeasured();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Through the real window, slowed down by a CPU-limited cgroup: a split
+# stopped with Esc keeps the old set, a killed split's leftovers go with the
+# next split, a split whose window is closed leaves no parts; then the join page: a typed name without parts gets a notice, a
+# set with a gap or a short part is shown and a gap is never joined, and
+# Enter on the overwrite question keeps the file.
+# Usage: wholeset_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
+set -euo pipefail
+BIN="$1"
+SHOTS="$2"
+source "$(dirname "$0")/skip-lib.sh"
+source "$(dirname "$0")/xvfb-lib.sh"
+TITLE="Parzello V2.0"
+
+fail() {
+  echo "FAILED ($LANG_NOW): $*"
+  save_failure_screenshot wholeset
+  exit 1
+}
+
+# A cgroup that gives the program 1 % of one CPU; cgroup v1 or v2.
+SLOW=""
+if [ "$(stat -fc %T /sys/fs/cgroup)" = cgroup2fs ]; then
+  SLOW=/sys/fs/cgroup/parzello-slow-$$
+  mkdir "$SLOW" 2>/dev/null && echo "1000 100000" >"$SLOW/cpu.max" || SLOW=""
+elif [ -d /sys/fs/cgroup/cpu ]; then
+  SLOW=/sys/fs/cgroup/cpu/parzello-slow-$$
+  mkdir "$SLOW" 2>/dev/null && echo 1000 >"$SLOW/cpu.cfs_quota_us" || SLOW=""
+fi
+[ -n "$SLOW" ] || skip_test "cannot make a CPU-limited cgroup here (needs root and a cgroup cpu controller)"
+trap 'cleanup; [ -n "$SLOW" ] && rmdir "$SLOW" 2>/dev/null; true' EXIT
+
+start_app() {
+  LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
+  APP=$!
+  focus_window "$TITLE"
+}
+start_slow_app() {
+  start_app
+  echo "$APP" >"$SLOW/cgroup.procs"
+}
+close_app() {
+  focus_window "$TITLE"
+  xdotool key alt+c
+  wait_for '! kill -0 "$APP" 2>/dev/null' 30 || fail "Close did not end the program"
+  wait "$APP" || fail "the program exited with an error"
+  APP=
+}
+temporaries() { find "$1" -name '*.parzello-tmp' | wc -l; }
+# Starts a 1 MB-part split of $1 from the split page; returns once the run writes.
+start_split() {
+  SPLIT_DIR="$(dirname "$1")"
+  xdotool type --delay 10 "$1"
+  xdotool key Tab Tab ctrl+a
+  xdotool type 1
+  xdotool key alt+s
+  wait_for '[ "$(temporaries "$SPLIT_DIR")" -gt 0 ]' 60 || fail "the split wrote nothing"
+}
+# In a fresh window, types a name on the join page and leaves the field
+# with KEY (Ctrl+Tab opens the join page and leaves the cursor on the tabs).
+type_on_join_page() {
+  [ -z "${APP:-}" ] || close_app
+  start_app
+  xdotool key ctrl+Tab
+  sleep 0.3
+  xdotool key Tab
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$1"
+  xdotool key "$2"
+}
+
+run_locale() {
+  LANG_NOW="$1"
+  local exists="$2"
+  local dir="$WORK/${LANG_NOW%%.*}"
+  mkdir -p "$dir"
+  head -c 200000000 /dev/urandom >"$dir/movie.mkv"
+  head -c 7000000 /dev/urandom >"$dir/old"
+  split -b 3000000 -a 4 --numeric-suffixes=1 "$dir/old" "$dir/movie.mkv.dd"
+  local before
+  before=$(cd "$dir" && sha1sum movie.mkv.dd*)
+
+  # Esc during a slow split: the old set is as it was, nothing else is left.
+  start_slow_app
+  start_split "$dir/movie.mkv"
+  xdotool key Escape
+  confirm_notice
+  [ "$(cd "$dir" && sha1sum movie.mkv.dd*)" = "$before" ] || fail "the old set changed after Esc"
+  [ "$(temporaries "$dir")" -eq 0 ] || fail "temporaries were left after Esc"
+  close_app
+
+  # A killed split leaves its temporaries; the next split of the file, whose
+  # window is closed during the run, removes them and its own: no part at all.
+  rm "$dir"/movie.mkv.dd*
+  start_slow_app
+  start_split "$dir/movie.mkv"
+  kill -9 "$APP"
+  wait "$APP" 2>/dev/null || true
+  APP=
+  [ "$(temporaries "$dir")" -gt 0 ] || fail "the killed split left no temporaries to test with"
+  start_slow_app
+  start_split "$dir/movie.mkv"
+  xdotool key alt+c
+  wait_for '! kill -0 "$APP" 2>/dev/null' 60 || fail "Close during a split did not end the program"
+  APP=
+  left=$(find "$dir" -name 'movie.mkv.dd*' -o -name '*.parzello-tmp' -o -name '*.pzlk')
+  [ -z "$left" ] || fail "a closed split left parts: $left"
+
+  # The join page offers no set: a typed name gets the no-parts notice.
+  type_on_join_page "$dir/movie.mkv" Tab
+  confirm_notice
+
+  # A set with dd0002 missing, chosen by typing part 3: shown, Start stays
+  # disabled, nothing is asked or written.
+  head -c 1000 /dev/urandom >"$dir/g.bin.dd0001"
+  head -c 1000 /dev/urandom >"$dir/g.bin.dd0003"
+  type_on_join_page "$dir/g.bin.dd0003" Return
+  focus_window "$TITLE"
+  xdotool key alt+s
+  sleep 1
+  [ "$(visible_windows)" -eq 1 ] || fail "Start on a set with a gap opened a window"
+  [ ! -e "$dir/g.bin" ] || fail "a set with a gap was joined"
+
+  # Part 1 missing, chosen by typing part 2; then a short middle part, which
+  # may be joined. Enter on the question keeps the bigger file as it was.
+  rm "$dir/g.bin.dd0001"
+  head -c 1000 /dev/urandom >"$dir/g.bin.dd0002"
+  type_on_join_page "$dir/g.bin.dd0002" Tab
+  focus_window "$TITLE"
+  xdotool key alt+s
+  sleep 1
+  [ "$(visible_windows)" -eq 1 ] || fail "Start on a set without part 1 opened a window"
+  head -c 1000 /dev/urandom >"$dir/g.bin.dd0001"
+  head -c 100 /dev/urandom >"$dir/g.bin.dd0002"
+  head -c 50000 /dev/urandom >"$dir/g.bin"
+  cp "$dir/g.bin" "$dir/g.keep"
+  type_on_join_page "$dir/g.bin.dd0001" Return
+  focus_window "$TITLE"
+  xdotool key alt+s
+  answer "$exists"
+  cmp -s "$dir/g.bin" "$dir/g.keep" || fail "Enter on the overwrite question replaced the file"
+  [ "$(temporaries "$dir")" -eq 0 ] || fail "a temporary was left"
+  close_app
+  echo "stopped and closed splits, gaps, short parts and the overwrite question work ($LANG_NOW)"
+}
+
+run_locale de_DE.UTF-8 "Zieldatei existiert bereits"
+run_locale en_US.UTF-8 "Target file already exists"
