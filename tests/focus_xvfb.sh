@@ -87,7 +87,7 @@ run_locale() {
   close_program
 
   # A preset chosen from its menu (mouse on the button, keys in the menu):
-  # 20 MB for an e-mail cuts 50 MiB into 20, 20 and 10 MiB.
+  # 17 MB for an e-mail cuts 50 MiB into 17, 17 and 16 MiB.
   truncate -s 50M "$dir/mail.bin"
   start_program
   xdotool type --delay 10 "$dir/mail.bin"
@@ -98,7 +98,7 @@ run_locale() {
   sleep 0.3
   xdotool key alt+s
   confirm_notice
-  [ "$(part_sizes "$dir/mail.bin")" = "20971520 20971520 10485760" ] \
+  [ "$(part_sizes "$dir/mail.bin")" = "17825792 17825792 16777216" ] \
     || fail "the e-mail preset wrote $(part_sizes "$dir/mail.bin")"
   close_program
 
@@ -110,4 +110,4 @@ run_locale() {
 }
 
 run_locale de_DE.UTF-8 "Datei ausw.*hlen" 112
-run_locale en_US.UTF-8 "Sect file" 70
+run_locale en_US.UTF-8 "Select file" 70

@@ -60,7 +60,7 @@ private slots:
         slow.bufferSize = 64;
         win.w->setCopyOptions(slow);
         const QString before = figures(win);
-        QVERIFY(before.endsWith(" 5  " + QString(locale == "de_DE" ? "Dateien" : "files")));
+        QVERIFY(before.endsWith(" 5 " + QString(locale == "de_DE" ? "Dateien" : "files")));
         auto* edit = control<QLineEdit>(*win.w, "EditFNT");
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
@@ -114,8 +114,8 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("asked");
-        QTest::newRow("...") << "ButtonFNT" << QStringList{"message: File does not exists", "file: Sect file"};
-        QTest::newRow("size field") << "EditMAX" << QStringList{"message: File does not exists"};
+        QTest::newRow("...") << "ButtonFNT" << QStringList{"message: File does not exist", "file: Select file"};
+        QTest::newRow("size field") << "EditMAX" << QStringList{"message: File does not exist"};
     }
     void firstClickAfterStartUp()
     {
@@ -182,7 +182,7 @@ private slots:
         if (keptFigures)
             QCOMPARE(figures(win), before);
         else
-            QCOMPARE(figures(win), growBy ? "4 MB 1  files" : "3 MB 1  files");
+            QCOMPARE(figures(win), growBy ? "4 MB 1 file" : "3 MB 1 file");
     }
 };
 

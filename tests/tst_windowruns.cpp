@@ -53,8 +53,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("finished");
         QTest::addColumn<QString>("created");
-        QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000Bytes" << "Bearbeitung beendet" << "angelegt";
-        QTest::newRow("English") << "en_US" << "3 Files.2,500,000Bytes" << "processing finished" << "created";
+        QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000 Bytes" << "Bearbeitung beendet" << "angelegt";
+        QTest::newRow("English") << "en_US" << "3 files. 2,500,000 bytes" << "processing finished" << "created";
     }
     void splitThenJoin()
     {
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(win.dialogs->messages.size(), 1);
         const auto& asked = win.dialogs->messages.first();
         QCOMPARE(asked.message.text, "Überschreiben?");
-        QCOMPARE(asked.message.caption, "Zieldatei existert bereits");
+        QCOMPARE(asked.message.caption, "Zieldatei existiert bereits");
         QCOMPARE(asked.message.informative, result);
         QCOMPARE(asked.texts.yes, "&Ja");
         QCOMPARE(asked.texts.no, "&Nein");
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Information);
         QVERIFY(!QFileInfo::exists(base));
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(),
-                 QString::number(now.count) + " Files." + QLocale().toString(now.totalSize) + "Bytes");
+                 QString::number(now.count) + " files. " + QLocale().toString(now.totalSize) + " bytes");
         QCOMPARE(win.w->joinPage().shown().count, now.count);
 
         // The second Start joins what the page now shows.
@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(win.dialogs->texts(), QStringList({"processing finished"}));
         QCOMPARE(surveySet(dir.filePath("second")).count, 5);
         QCOMPARE(surveySet(dir.filePath("first")).count, 0);
-        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "5  files");
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "5 files");
     }
 
     // The source changed size since the page measured it: Start shows the
@@ -396,8 +396,8 @@ private slots:
     {
         QTest::addColumn<qint64>("newSize");
         QTest::addColumn<QString>("count");
-        QTest::newRow("emptied") << qint64(0) << "0  files";
-        QTest::newRow("grown") << qint64(5000000) << "5  files";
+        QTest::newRow("emptied") << qint64(0) << "0 files";
+        QTest::newRow("grown") << qint64(5000000) << "5 files";
     }
     void sourceChangedSinceAnalysis()
     {
@@ -410,7 +410,7 @@ private slots:
         RunControl run;
         QCOMPARE(splitFile({source, 1000000, {}}, run).parts, 3);
         win.prepareSplit(source, "1.000", 1);
-        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "3  files");
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "3 files");
         QVERIFY(QFile::resize(source, newSize));
 
         control<QToolButton>(*win.w, "ToolButtonGOS")->click();

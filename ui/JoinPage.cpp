@@ -1,6 +1,7 @@
 // The join page: choosing a set by one of its parts, and what it adds up to.
 #include "JoinPage.h"
 
+#include "FigureTexts.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
 #include "PartSizing.h"
@@ -69,8 +70,7 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
         return false;
     }
     m_shown = survey;
-    LabelPRTK->setText(QString::number(m_shown.count) + text("IDS_26") + groupedNumber(m_shown.totalSize, QLocale())
-                       + text("IDS_28"));
+    LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
     LabelPRTK->show();
     emit startAllowedChanged();
     return true;

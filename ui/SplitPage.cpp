@@ -1,8 +1,10 @@
 // The split page: choosing and measuring the source, the part size and count.
 #include "SplitPage.h"
 
+#include "FigureTexts.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
+#include "PartPresets.h"
 #include "PartSizing.h"
 #include "RunReport.h"
 #include "SysFile.h"
@@ -20,14 +22,6 @@
 #include <QToolButton>
 
 namespace {
-// The part size presets: a menu right of the unit list that fills in the
-// size and unit as the user would type and pick them.
-struct Preset {
-    const char* key;
-    int megabytes;
-};
-// FAT32's largest file is 4 GiB - 1 byte: 4095 MB is the most that fits.
-constexpr Preset Presets[] = {{"IDS_50", 4095}, {"IDS_51", 700}, {"IDS_52", 4482}, {"IDS_53", 20}};
 constexpr int MegabyteUnit = 2;
 }
 
@@ -79,7 +73,7 @@ void SplitPage::buildPresets()
 {
     auto* menu = new QMenu(ToolButtonPRESET);
     menu->setObjectName(QStringLiteral("MenuPRESET"));
-    for (const Preset& preset : Presets) {
+    for (const PartPreset& preset : PartPresets) {
         QAction* action = menu->addAction(QString());
         action->setData(preset.megabytes);
         connect(action, &QAction::triggered, this, [this, mb = preset.megabytes] { PresetChosen(mb); });
@@ -92,7 +86,7 @@ void SplitPage::translatePresets()
 {
     const QList<QAction*> actions = ToolButtonPRESET->menu()->actions();
     for (qsizetype i = 0; i < actions.size(); ++i)
-        actions[i]->setText(text(Presets[i].key));
+        actions[i]->setText(text(PartPresets[i].key));
 }
 
 QString SplitPage::text(const char* key) const
@@ -269,7 +263,7 @@ void SplitPage::ComboBoxBYTEChange()
 void SplitPage::UpdatePartCount()
 {
     m_figures.PartCount = partCountFor(m_figures.TotalSize, m_figures.MaxPartSize);
-    QString count = QString::number(m_figures.PartCount) + u' ' + text("IDS_7");
+    QString count = fileCountText(m_figures.PartCount, m_host.language(), QLocale());
     if (m_figures.PartCount > MaxPartCount)
         count += text("IDS_38");
     LabelPRTT->setText(count);
@@ -277,7 +271,7 @@ void SplitPage::UpdatePartCount()
     emit startAllowedChanged();
 }
 
-void SplitPage::PresetChosen(int megabytes)
+void SplitPage::PresetChosen(qint64 megabytes)
 {
     if (m_host.isBusy())
         return;

@@ -62,7 +62,7 @@ private:
     void EditMAXChange();
     void ComboBoxBYTEChange();
     void UpdatePartCount();
-    void PresetChosen(int megabytes);
+    void PresetChosen(qint64 megabytes);
 
     void runPendingSourceCheck();
     bool isLastAnalysed(const QString& name) const;
