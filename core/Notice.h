@@ -13,4 +13,6 @@ struct Notice {
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
     QString informative;
+    // A button beside OK that does what comes next ("Open folder"); empty for none.
+    QString extraButton;
 };

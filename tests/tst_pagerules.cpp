@@ -327,9 +327,9 @@ private slots:
     void questionsAndNotices()
     {
         QCOMPARE(describe(replaceQuestion("/d/<b>a", Language::German)),
-                 "Überschreiben? | Zieldatei existert bereits | Warning | /d/<b>a | yes/no");
+                 "Überschreiben? | Zieldatei existiert bereits | Warning | /d/<b>a | yes/no");
         QCOMPARE(describe(missingFileNotice(Language::English, "/d/x.dd0001")),
-                 "File does not exists |  | Information | /d/x.dd0001");
+                 "File does not exist |  | Information | /d/x.dd0001");
         QCOMPARE(describe(missingFileNotice(Language::German)), "Die Datei existiert nicht |  | Information | ");
         QVERIFY(splitChangedNotice(Language::English).text != joinChangedNotice(Language::English).text);
         QCOMPARE(joinChangedNotice(Language::German).text, GetTextOrDefault("IDS_41", Language::German));

@@ -70,7 +70,10 @@ private slots:
         QCOMPARE(openDialog->property("title").toString(), "Select file");
         QCOMPARE(win.units(), QStringList({"Bytes", "kB", "MB"}));
         QCOMPARE(win.text("LabelFS"), size);
-        QCOMPARE(win.text("LabelPRTT"), count);
+        QCOMPARE(win.text("LabelPRTT"), "3 files");
+        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 1.048.576 bytes");
+        QVERIFY(control<QToolButton>(*win.w, "ToolButtonEN")->isChecked());
+        QVERIFY(!control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
 
         win.click("ToolButtonD");
         QCOMPARE(win.tab(0), "Schneiden");
@@ -86,6 +89,10 @@ private slots:
         QCOMPARE(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex(), 2);
         QCOMPARE(win.text("LabelFS"), size);
         QCOMPARE(win.text("LabelPRTT"), count);
+        QCOMPARE(win.text("LabelPartSizeRead"), "Teilgröße: 1.048.576 Bytes");
+        QVERIFY(control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
+        win.click("ToolButtonD"); // the pressed flag stays pressed
+        QVERIFY(control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
 
         // Computed texts take the language of the moment they are made.
         win.click("ToolButtonEN");

@@ -44,10 +44,16 @@ void JoinPage::setLocked(bool locked)
     ButtonFNK->setEnabled(!locked);
 }
 
+void JoinPage::retranslate()
+{
+    if (LabelPRTK->isVisible())
+        LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
+}
+
 // A cancelled dialog leaves the previous survey as it was.
 void JoinPage::ButtonFNKClick()
 {
-    if (const std::optional<QString> chosen = m_host.chooseFile(text("IDS_24")))
+    if (const std::optional<QString> chosen = m_host.chooseFile(text("IDS_24"), PageHost::Page::Join))
         choosePart(QDir::toNativeSeparators(*chosen));
 }
 
