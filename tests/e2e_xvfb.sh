@@ -71,5 +71,5 @@ run_locale() {
   echo "split, join and a missing part work through the real window ($LANG_NOW)"
 }
 
-run_locale de_DE.UTF-8 "Datei ausw.*hlen" "Zieldatei existiert bereits" "angelegt" "Fehler 2"
-run_locale en_US.UTF-8 "Select file" "Target file already exists" "created" "Error2"
+run_locale de_DE.UTF-8 "Datei ausw.*hlen" "Zieldatei existiert bereits" "Kleben beendet" "Fehler 2"
+run_locale en_US.UTF-8 "Select file" "Target file already exists" "Paste finished" "Error2"

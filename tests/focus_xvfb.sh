@@ -53,11 +53,10 @@ run_locale() {
   head -c 2500000 /dev/urandom >"$dir/a.bin"
   local five="512000 512000 512000 512000 452000"
 
-  # "..." clicked first thing: the notice that the empty field names no
-  # file, then the dialog opens.
+  # "..." clicked first thing: the empty field names no file, so the dialog
+  # opens at once, with no notice.
   start_program
   click_at 459 111
-  confirm_notice
   choose_in_dialog "$dialog" "$dir/a.bin"
   close_program
 

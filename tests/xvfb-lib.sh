@@ -60,7 +60,8 @@ answer() {
 }
 
 # A notice with an empty caption: a visible window of the program without a
-# title of its own (Qt gives it the program's name). Done when that window has gone (another may open right after it).
+# title of its own (Qt gives it the program's name), or a finished run's
+# notice. Done when that window has gone (another may open right after it).
 confirm_notice() {
   local attempt id=""
   wait_for 'id=$(untitled_window); [ -n "$id" ]' 60 || fail "no notice appeared"
@@ -77,7 +78,7 @@ untitled_window() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
     case "$(xdotool getwindowname "$id" 2>/dev/null)" in
-      ""|Parzello) echo "$id"; return ;;
+      ""|Parzello|"Schneiden beendet"|"Cut finished") echo "$id"; return ;;
     esac
   done
 }
