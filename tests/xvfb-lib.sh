@@ -14,8 +14,8 @@ trap cleanup EXIT
 # one here could race with another test starting its own server. Without
 # -noreset it resets whenever its last client leaves, and a program that
 # connects just then may never get its window shown. XVFB_EXTRA may add
-# options.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp ${XVFB_EXTRA:-} 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+# options, XVFB_SCREEN another screen size.
+Xvfb -displayfd 3 -noreset -screen 0 ${XVFB_SCREEN:-1024x768x24} -nolisten tcp ${XVFB_EXTRA:-} 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 DISPLAY_NUM=$(head -n1 "$WORK/display")

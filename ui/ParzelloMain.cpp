@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -69,6 +70,9 @@ void ParzelloMain::connectHandlers()
     connect(ToolButtonEND, &QToolButton::clicked, this, &ParzelloMain::ToolButtonENDClick);
     connect(ToolButtonD, &QToolButton::clicked, this, &ParzelloMain::ToolButtonDClick);
     connect(ToolButtonEN, &QToolButton::clicked, this, &ParzelloMain::ToolButtonENClick);
+    // A screen reader's "toggle" checks a flag without a click.
+    connect(ToolButtonD, &QToolButton::toggled, this, [this](bool on) { if (on) ToolButtonDClick(); });
+    connect(ToolButtonEN, &QToolButton::toggled, this, [this](bool on) { if (on) ToolButtonENClick(); });
     connect(ToolButton1, &QToolButton::clicked, this, &ParzelloMain::ToolButton1Click);
     connect(ToolButtonSTOP, &QToolButton::clicked, this, &ParzelloMain::ToolButtonSTOPClick);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -165,6 +169,7 @@ void ParzelloMain::rememberPartSize(const QString& fieldText, int unitIndex)
 // The active language's flag shows pressed.
 void ParzelloMain::showLanguageButtons()
 {
+    const QSignalBlocker blockD(ToolButtonD), blockEN(ToolButtonEN);
     ToolButtonD->setChecked(language() == Language::German);
     ToolButtonEN->setChecked(language() == Language::English);
 }
@@ -205,7 +210,7 @@ void ParzelloMain::ToolButtonENClick()
 
 void ParzelloMain::ToolButton1Click()
 {
-    TFormInfo info(m_dispatcher);
+    TFormInfo info(m_dispatcher, this);
     info.exec();
 }
 
