@@ -162,4 +162,9 @@ focus_window "Programm-Informationen"
 eval "$(xdotool getwindowgeometry --shell "$(window_titled "Programm-Informationen")")"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 800 ] \
   || fail "the Info window lies at ${X},${Y} ${WIDTH}x${HEIGHT}, off a 1280x800 screen"
+
+# The program saves its settings as it closes: let it, before the folder goes.
+xdotool key Escape
+wait_for '[ -z "$(window_titled "Programm-Informationen")" ]' 5 || fail "the Info window did not close"
+close_program
 echo "with QT_SCALE_FACTOR=2 on 1280x800 the window and the Info window lie on the screen"
