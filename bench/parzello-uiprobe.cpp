@@ -28,6 +28,7 @@ public:
         return Answer::Ok;
     }
     std::optional<QString> chooseFile(QWidget*, const FileRequest&) override { return std::exchange(next, {}); }
+    std::optional<qint64> askNumber(QWidget*, const NumberRequest&) override { return std::nullopt; }
 };
 }
 

@@ -16,4 +16,6 @@ struct Notice {
     Buttons buttons = Buttons::Ok;
     QString informative;
     DefaultButton defaultButton = DefaultButton::Yes;
+    // A button beside OK that does what comes next ("Open folder"); empty for none.
+    QString extraButton;
 };

@@ -35,13 +35,13 @@ for lang in de en; do
   shoot "$OUT/split-$lang.png"
 
   xdotool key ctrl+Tab Tab Tab space
-  dialog="Datei ausw.*hlen"; [ $lang = en ] && dialog="Sect file"
+  dialog="Datei ausw.*hlen"; [ $lang = en ] && dialog="Select file"
   choose_in_dialog "$dialog" "$VIDEO.dd0001"
   focus_window "Parzello V2.0"
   shoot "$OUT/join-$lang.png"
 
   xdotool key alt+i
-  info="Programm-Informationen"; [ $lang = en ] && info="Program Informations"
+  info="Programm-Informationen"; [ $lang = en ] && info="Program Information"
   focus_window "$info"
   sleep 0.4
   eval "$(xdotool getwindowgeometry --shell "$(window_titled "$info")")"

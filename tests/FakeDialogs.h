@@ -14,7 +14,8 @@ public:
         ButtonTexts texts;
     };
     QList<Shown> messages;
-    QQueue<Answer> answers;                       // Yes/No answers; the default button's when empty
+    QQueue<Answer> answers;                       // Yes/No answers, the default button's when empty; Ok/Extra for a notice with an extra button, Ok when empty
+    QQueue<std::optional<qint64>> numbers;        // cancel when empty
     QList<FileRequest> fileRequests;
     QQueue<std::optional<QString>> chosenFiles;   // cancel when empty
     QStringList asked;                            // "message: text" and "file: title", in order
@@ -24,7 +25,7 @@ public:
         messages.append({message, texts});
         asked << "message: " + message.text;
         if (message.buttons == Buttons::Ok)
-            return Answer::Ok;
+            return message.extraButton.isEmpty() || answers.isEmpty() ? Answer::Ok : answers.dequeue();
         if (!answers.isEmpty())
             return answers.dequeue();
         return message.defaultButton == Message::DefaultButton::No ? Answer::No : Answer::Yes;
@@ -36,6 +37,12 @@ public:
         return chosenFiles.isEmpty() ? std::nullopt : chosenFiles.dequeue();
     }
 
+    std::optional<qint64> askNumber(QWidget*, const NumberRequest& request) override
+    {
+        asked << "number: " + request.label;
+        return numbers.isEmpty() ? std::nullopt : numbers.dequeue();
+    }
+
     QStringList texts() const
     {
         QStringList list;
@@ -43,6 +50,15 @@ public:
             list << s.message.text;
         return list;
     }
+};
+
+// Records what the window asks of the desktop at the end of a run.
+class RecordingDesktop : public DesktopSignals {
+public:
+    QStringList openedFolders;
+    QStringList notifications; // "title: text"
+    void openFolder(const QString& folder) override { openedFolders << folder; }
+    void notify(QWidget*, const QString& title, const QString& text) override { notifications << title + ": " + text; }
 };
 
 // A window whose dialogs are answered by a FakeDialogs it owns.

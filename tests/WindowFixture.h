@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -17,12 +18,19 @@ struct Window {
     explicit Window(const char* locale = "de_DE")
     {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        // Each window starts as on a first start; what one test sets is not
+        // remembered into the next.
+        QSettings(QStringLiteral("Parzello"), QStringLiteral("Parzello")).clear();
         w = std::make_unique<ParzelloMain>();
         dialogs = fakeDialogsFor(*w);
+        auto recorder = std::make_unique<RecordingDesktop>();
+        desktop = recorder.get();
+        w->setDesktopSignals(std::move(recorder));
         w->show();
     }
     std::unique_ptr<ParzelloMain> w;
     FakeDialogs* dialogs;
+    RecordingDesktop* desktop;
 
     QString text(const char* name) const
     {

@@ -156,5 +156,5 @@ run_locale() {
   echo "a file, a part, an option-like name, a missing file and a pipe from the command line ($LANG_NOW)"
 }
 
-run_locale de_DE.UTF-8 "angelegt" "Fehler"
-run_locale en_US.UTF-8 "created" "Error"
+run_locale de_DE.UTF-8 "Kleben beendet" "Fehler"
+run_locale en_US.UTF-8 "Paste finished" "Error"

@@ -72,5 +72,5 @@ run_locale() {
   echo "split, join and a missing part work through the real window ($LANG_NOW)"
 }
 
-run_locale de_DE.UTF-8 "Datei ausw.*hlen" "Zieldatei existiert bereits" "angelegt" alt+j
-run_locale en_US.UTF-8 "Select file" "Target file already exists" "created" alt+y
+run_locale de_DE.UTF-8 "Datei ausw.*hlen" "Zieldatei existiert bereits" "Kleben beendet" alt+j
+run_locale en_US.UTF-8 "Select file" "Target file already exists" "Paste finished" alt+y

@@ -53,11 +53,10 @@ run_locale() {
   head -c 2500000 /dev/urandom >"$dir/a.bin"
   local five="512000 512000 512000 512000 452000"
 
-  # "..." clicked first thing: the notice that the empty field names no
-  # file, then the dialog opens.
+  # "..." clicked first thing: the empty field names no file, so the dialog
+  # opens at once, with no notice.
   start_program
   click_at 459 111
-  confirm_notice
   choose_in_dialog "$dialog" "$dir/a.bin"
   close_program
 
@@ -87,7 +86,7 @@ run_locale() {
   close_program
 
   # A preset chosen from its menu (mouse on the button, keys in the menu):
-  # 20 MB for an e-mail cuts 50 MiB into 20, 20 and 10 MiB.
+  # 17 MB for an e-mail cuts 50 MiB into 17, 17 and 16 MiB.
   truncate -s 50M "$dir/mail.bin"
   start_program
   xdotool type --delay 10 "$dir/mail.bin"
@@ -98,7 +97,7 @@ run_locale() {
   sleep 0.3
   xdotool key alt+s
   confirm_notice
-  [ "$(part_sizes "$dir/mail.bin")" = "20971520 20971520 10485760" ] \
+  [ "$(part_sizes "$dir/mail.bin")" = "17825792 17825792 16777216" ] \
     || fail "the e-mail preset wrote $(part_sizes "$dir/mail.bin")"
   close_program
 
@@ -110,4 +109,4 @@ run_locale() {
 }
 
 run_locale de_DE.UTF-8 "Datei ausw.*hlen" 112
-run_locale en_US.UTF-8 "Sect file" 70
+run_locale en_US.UTF-8 "Select file" 70

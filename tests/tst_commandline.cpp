@@ -132,7 +132,7 @@ private slots:
         QTest::addColumn<qint64>("size");   // source size, or the set's total
         QTest::addColumn<QString>("message"); // how the one message begins; empty for none
         const QString odd = QStringLiteral("<b>odd\n name<i>");
-        const QString missing = QStringLiteral("File does not exists");
+        const QString missing = QStringLiteral("File does not exist");
         const QString notRegular = QStringLiteral("not a regular file: '");
         QTest::newRow("source") << "a.bin" << false << 0 << "a.bin" << qint64(2500000) << "";
         QTest::newRow("source, relative") << "a.bin" << true << 0 << "a.bin" << qint64(2500000) << "";
@@ -197,7 +197,7 @@ private slots:
             QCOMPARE(win.dialogs->messages.size(), 1);
             QVERIFY2(win.last().message.text.startsWith(message), qPrintable(win.last().message.text));
         }
-        if (message == QLatin1String("File does not exists")) {
+        if (message == QLatin1String("File does not exist")) {
             QVERIFY(win.last().message.caption.isEmpty());
             // A missing part fills no field: the notice says which name was given.
             QCOMPARE(win.last().message.informative, dir.filePath(argument));

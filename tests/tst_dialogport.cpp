@@ -52,7 +52,7 @@ private slots:
     void overwriteQuestionNamesTheFile()
     {
         const QString name = "/tmp/<b>a</b>.bin";
-        const Seen seen = show({"Überschreiben?", "Zieldatei existert bereits", DialogPort::Icon::Warning,
+        const Seen seen = show({"Überschreiben?", "Zieldatei existiert bereits", DialogPort::Icon::Warning,
                                 DialogPort::Buttons::YesNo, name});
         QVERIFY(seen.shown);
         QCOMPARE(seen.text, "Überschreiben?");

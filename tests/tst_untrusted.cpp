@@ -77,7 +77,7 @@ private slots:
         QtDialogPort port;
         DialogPort::Message message{text, QStringLiteral("angelegt"), DialogPort::Icon::Information};
         if (informative)
-            message = {QStringLiteral("Datei überschreiben?"), QStringLiteral("Zieldatei existert bereits"),
+            message = {QStringLiteral("Datei überschreiben?"), QStringLiteral("Zieldatei existiert bereits"),
                        DialogPort::Icon::Warning, DialogPort::Buttons::YesNo, text};
         port.showMessage(nullptr, message, {QStringLiteral("OK"), QStringLiteral("Ja"), QStringLiteral("Nein")});
         QCOMPARE(boxFormat, Qt::PlainText);

@@ -54,7 +54,7 @@ private slots:
         win.choose(dir.filePath("a.bin"));
         win.setSize("1", 2);
         const QString size = win.text("LabelFS"), count = win.text("LabelPRTT");
-        QCOMPARE(count, "3  Dateien");
+        QCOMPARE(count, "3 Dateien");
         QObject* openDialog = win.w->findChild<QObject*>("OpenDialogFNT");
 
         win.click("ToolButtonEN");
@@ -67,10 +67,13 @@ private slots:
         QCOMPARE(win.text("ToolButton1"), "&Info");
         QCOMPARE(win.text("ButtonFNT"), "...");
         QCOMPARE(control<QPushButton>(*win.w, "ButtonFNK")->toolTip(), "select file");
-        QCOMPARE(openDialog->property("title").toString(), "Sect file");
+        QCOMPARE(openDialog->property("title").toString(), "Select file");
         QCOMPARE(win.units(), QStringList({"Bytes", "kB", "MB"}));
         QCOMPARE(win.text("LabelFS"), size);
-        QCOMPARE(win.text("LabelPRTT"), count);
+        QCOMPARE(win.text("LabelPRTT"), "3 files");
+        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 1.048.576 bytes");
+        QVERIFY(control<QToolButton>(*win.w, "ToolButtonEN")->isChecked());
+        QVERIFY(!control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
 
         win.click("ToolButtonD");
         QCOMPARE(win.tab(0), "Schneiden");
@@ -86,11 +89,15 @@ private slots:
         QCOMPARE(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex(), 2);
         QCOMPARE(win.text("LabelFS"), size);
         QCOMPARE(win.text("LabelPRTT"), count);
+        QCOMPARE(win.text("LabelPartSizeRead"), "Teilgröße: 1.048.576 Bytes");
+        QVERIFY(control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
+        win.click("ToolButtonD"); // the pressed flag stays pressed
+        QVERIFY(control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
 
         // Computed texts take the language of the moment they are made.
         win.click("ToolButtonEN");
         win.setSize("500", 1);
-        QCOMPARE(win.text("LabelPRTT"), "5  files");
+        QCOMPARE(win.text("LabelPRTT"), "5 files");
         win.dialogs->messages.clear();
         QVERIFY(win.leaveSourceField(win.text("EditFNT")));
         QCOMPARE(win.text("LabelFS"), "2.500.000 Bytes");
@@ -123,17 +130,17 @@ private slots:
         QTest::addColumn<int>("shownUnit");
         QTest::addColumn<QString>("count");
         QTest::addColumn<bool>("start");
-        QTest::newRow("empty") << qint64(0) << "" << 0 << "1" << 0 << "0  Dateien" << false;
-        QTest::newRow("1") << qint64(1) << "" << 0 << "2" << 0 << "1  Dateien" << true;
-        QTest::newRow("1024") << qint64(1024) << "" << 0 << "1.025" << 0 << "1  Dateien" << true;
-        QTest::newRow("1025") << qint64(1025) << "" << 0 << "2" << 1 << "1  Dateien" << true;
-        QTest::newRow("1048576") << qint64(1048576) << "" << 0 << "1.025" << 1 << "1  Dateien" << true;
-        QTest::newRow("2097152") << qint64(2097152) << "" << 0 << "3" << 2 << "1  Dateien" << true;
-        QTest::newRow("2500000 in 1 MB") << qint64(2500000) << "1" << 2 << "1" << 2 << "3  Dateien" << true;
-        QTest::newRow("2500000 in 500 kB") << qint64(2500000) << "500" << 1 << "500" << 1 << "5  Dateien" << true;
-        QTest::newRow("2500000 with 0") << qint64(2500000) << "0" << 2 << "0" << 2 << "1  Dateien" << true;
+        QTest::newRow("empty") << qint64(0) << "" << 0 << "1" << 0 << "0 Dateien" << false;
+        QTest::newRow("1") << qint64(1) << "" << 0 << "2" << 0 << "1 Datei" << true;
+        QTest::newRow("1024") << qint64(1024) << "" << 0 << "1.025" << 0 << "1 Datei" << true;
+        QTest::newRow("1025") << qint64(1025) << "" << 0 << "2" << 1 << "1 Datei" << true;
+        QTest::newRow("1048576") << qint64(1048576) << "" << 0 << "1.025" << 1 << "1 Datei" << true;
+        QTest::newRow("2097152") << qint64(2097152) << "" << 0 << "3" << 2 << "1 Datei" << true;
+        QTest::newRow("2500000 in 1 MB") << qint64(2500000) << "1" << 2 << "1" << 2 << "3 Dateien" << true;
+        QTest::newRow("2500000 in 500 kB") << qint64(2500000) << "500" << 1 << "500" << 1 << "5 Dateien" << true;
+        QTest::newRow("2500000 with 0") << qint64(2500000) << "0" << 2 << "0" << 2 << "1 Datei" << true;
         QTest::newRow("10000 in bytes of 1") << qint64(10000) << "1" << 0 << "1" << 0
-                                             << "10000  Dateien – höchstens 9999 Teile" << false;
+                                             << "10.000 Dateien – höchstens 9999 Teile" << false;
     }
     void sizing()
     {
@@ -165,9 +172,9 @@ private slots:
         win.choose(dir.filePath("big"));
         QCOMPARE(win.text("LabelFS"), "5,368,709,120 Bytes");
         QCOMPARE(win.text("EditMAX"), "5,121");
-        QCOMPARE(win.text("LabelPRTT"), "1  files");
+        QCOMPARE(win.text("LabelPRTT"), "1 file");
         win.setSize("1", 2);
-        QCOMPARE(win.text("LabelPRTT"), "5120  files");
+        QCOMPARE(win.text("LabelPRTT"), "5,120 files");
         QCOMPARE(win.w->splitPage().figures().MaxPartSize, 1048576);
     }
 
@@ -175,7 +182,7 @@ private slots:
     {
         Window win;
         control<QLineEdit>(*win.w, "EditMAX")->setText("0");
-        QCOMPARE(win.text("LabelPRTT"), "0  Dateien");
+        QCOMPARE(win.text("LabelPRTT"), "0 Dateien");
         QVERIFY(!win.startEnabled());
     }
 
@@ -192,7 +199,7 @@ private slots:
         QTRY_VERIFY(edit->hasFocus());
         edit->setText("/no/such/file");
         control<QLineEdit>(*win.w, "EditMAX")->setFocus();
-        QCOMPARE(win.dialogs->texts(), QStringList({"File does not exists"}));
+        QCOMPARE(win.dialogs->texts(), QStringList({"File does not exist"}));
         QCOMPARE(win.dialogs->messages.first().message.caption, QString());
 
         edit->setFocus();
@@ -229,7 +236,7 @@ private slots:
         QCOMPARE(asked.size(), 3);
         QCOMPARE(asked[0].folder, QDir::homePath());
         QCOMPARE(asked[0].filter, QString());
-        QCOMPARE(asked[0].title, "Sect file");
+        QCOMPARE(asked[0].title, "Select file");
         QCOMPARE(asked[1].folder, dir.path());
         QCOMPARE(asked[1].filter, "DD files|*.dd0001");
         QCOMPARE(asked[2].filter, QString());
@@ -300,7 +307,7 @@ private slots:
             QVERIFY(win.startEnabled());
         } else {
             QCOMPARE(win.text("EditFNK"), dir.filePath("a.bin"));
-            QCOMPARE(win.text("LabelPRTK"), "1 Files.1,500Bytes");
+            QCOMPARE(win.text("LabelPRTK"), "1 file. 1,500 bytes");
         }
         QVERIFY(win.dialogs->messages.isEmpty());
     }
@@ -335,7 +342,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("firstLine");
         QTest::newRow("German") << false << "Programm-Informationen" << "Parzello zerlegt Dateien und setzt sie wieder zusammen.";
-        QTest::newRow("English") << true << "Program Informations" << "Parzello cuts files into parts and puts them together again.";
+        QTest::newRow("English") << true << "Program Information" << "Parzello cuts files into parts and puts them together again.";
     }
     void infoWindowInActiveLanguage()
     {

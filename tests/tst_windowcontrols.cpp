@@ -43,11 +43,11 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("count");
         QTest::addColumn<qint64>("maxPartSize");
-        QTest::newRow("FAT32, German") << "de_DE" << 0 << "FAT32-Stick (4095 MB)" << "6  Dateien" << (4095LL << 20);
-        QTest::newRow("FAT32, English") << "en_US" << 0 << "FAT32 stick (4095 MB)" << "6  files" << (4095LL << 20);
-        QTest::newRow("CD") << "en_US" << 1 << "CD (700 MB)" << "30  files" << (700LL << 20);
-        QTest::newRow("DVD") << "de_DE" << 2 << "DVD (4482 MB)" << "5  Dateien" << (4482LL << 20);
-        QTest::newRow("mail") << "de_DE" << 3 << "E-Mail-Anhang (20 MB)" << "1024  Dateien" << (20LL << 20);
+        QTest::newRow("FAT32, German") << "de_DE" << 0 << "FAT32-Stick (4095 MB)" << "6 Dateien" << (4095LL << 20);
+        QTest::newRow("FAT32, English") << "en_US" << 0 << "FAT32 stick (4095 MB)" << "6 files" << (4095LL << 20);
+        QTest::newRow("CD") << "en_US" << 1 << "CD (700 MB)" << "30 files" << (700LL << 20);
+        QTest::newRow("DVD") << "de_DE" << 2 << "DVD (4482 MB)" << "5 Dateien" << (4482LL << 20);
+        QTest::newRow("mail") << "de_DE" << 3 << "E-Mail-Anhang (unter 25 MB)" << "1.205 Dateien" << (17LL << 20);
     }
     void presets()
     {
@@ -64,7 +64,7 @@ private slots:
         QAction* preset = presetMenu(win)->actions().at(item);
         QCOMPARE(preset->text(), entry);
         preset->trigger();
-        QCOMPARE(win.text("EditMAX"), entry.section('(', 1).section(' ', 0, 0));
+        QCOMPARE(win.text("EditMAX"), QString::number(maxPartSize >> 20));
         QCOMPARE(win.units().at(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex()), "MB");
         QCOMPARE(win.text("LabelPRTT"), count);
         QCOMPARE(win.w->splitPage().figures().MaxPartSize, maxPartSize);

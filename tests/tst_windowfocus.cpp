@@ -44,8 +44,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("finished");
-        QTest::newRow("German") << "de_DE" << "Bearbeitung beendet";
-        QTest::newRow("English") << "en_US" << "processing finished";
+        QTest::newRow("German") << "de_DE" << "5 Teile zu 512.000 Bytes (der letzte 452.000 Bytes) in %1 geschrieben";
+        QTest::newRow("English") << "en_US" << "5 parts of 512,000 bytes (the last 452,000 bytes) written to %1";
     }
     void startWithTheCursorInTheSourceField()
     {
@@ -60,7 +60,7 @@ private slots:
         slow.bufferSize = 64;
         win.w->setCopyOptions(slow);
         const QString before = figures(win);
-        QVERIFY(before.endsWith(" 5  " + QString(locale == "de_DE" ? "Dateien" : "files")));
+        QVERIFY(before.endsWith(" 5 " + QString(locale == "de_DE" ? "Dateien" : "files")));
         auto* edit = control<QLineEdit>(*win.w, "EditFNT");
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(checked > 0);
         QCOMPARE(startEnabled, 0);
         QCOMPARE(figuresDuring, QStringList());
-        QCOMPARE(win.dialogs->texts(), QStringList({finished}));
+        QCOMPARE(win.dialogs->texts(), QStringList({finished.arg(QDir::toNativeSeparators(dir.path()))}));
         QCOMPARE(surveySet(source).count, 5);
         QCOMPARE(figures(win), before);
         QVERIFY(win.startEnabled());
@@ -107,15 +107,15 @@ private slots:
         QVERIFY(!win.w->isRunning());
     }
 
-    // At start-up the cursor is in the empty source field. A click elsewhere
-    // first gives the notice that no such file exists; a click on "..." then
-    // opens the dialog as well, at the first click.
+    // At start-up the cursor is in the empty source field. An empty field
+    // names no file, so a click elsewhere gives no notice; a click on "..."
+    // opens the dialog at the first click.
     void firstClickAfterStartUp_data()
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("asked");
-        QTest::newRow("...") << "ButtonFNT" << QStringList{"message: File does not exists", "file: Sect file"};
-        QTest::newRow("size field") << "EditMAX" << QStringList{"message: File does not exists"};
+        QTest::newRow("...") << "ButtonFNT" << QStringList{"file: Select file"};
+        QTest::newRow("size field") << "EditMAX" << QStringList{};
     }
     void firstClickAfterStartUp()
     {
@@ -182,7 +182,7 @@ private slots:
         if (keptFigures)
             QCOMPARE(figures(win), before);
         else
-            QCOMPARE(figures(win), growBy ? "4 MB 1  files" : "3 MB 1  files");
+            QCOMPARE(figures(win), growBy ? "4 MB 1 file" : "3 MB 1 file");
     }
 };
 

@@ -52,24 +52,34 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("finished");
+        QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("created");
-        QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000Bytes" << "Bearbeitung beendet" << "angelegt";
-        QTest::newRow("English") << "en_US" << "3 Files.2,500,000Bytes" << "processing finished" << "created";
+        QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000 Bytes"
+                                << "3 Teile zu 1.048.576 Bytes (der letzte 402.848 Bytes) in %1 geschrieben"
+                                << "a.bin (2.500.000 Bytes) in %1 geschrieben" << "Kleben beendet";
+        QTest::newRow("English") << "en_US" << "3 files. 2,500,000 bytes"
+                                 << "3 parts of 1,048,576 bytes (the last 402,848 bytes) written to %1"
+                                 << "a.bin (2,500,000 bytes) written to %1" << "Paste finished";
     }
     void splitThenJoin()
     {
         QFETCH(QString, locale);
         QFETCH(QString, label);
         QFETCH(QString, finished);
+        QFETCH(QString, joined);
         QFETCH(QString, created);
         Window win(locale.toLatin1().constData());
         QTemporaryDir dir;
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 2500000);
         win.prepareSplit(source, "1", 2);
+        win.dialogs->answers.enqueue(DialogPort::Answer::Extra); // "Open folder"
         QVERIFY(win.run("ToolButtonGOS", 1));
-        QCOMPARE(win.dialogs->texts(), QStringList({finished}));
+        const QString folder = QDir::toNativeSeparators(dir.path());
+        QCOMPARE(win.dialogs->texts(), QStringList({finished.arg(folder)}));
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Information);
+        QCOMPARE(win.last().message.extraButton, locale == "de_DE" ? "Ordner öffnen" : "Open folder");
+        QCOMPARE(win.desktop->openedFolders, QStringList({dir.path()}));
         QCOMPARE(control<QProgressBar>(*win.w, "ProgressBar1")->value(), 100);
         checkIdle(*win.w);
         QVERIFY(gnuSplit(source, 1048576, dir.filePath("gnu.dd")));
@@ -87,8 +97,9 @@ private slots:
         QVERIFY(win.run("ToolButtonGOK", 3));
         QCOMPARE(win.dialogs->messages[1].message.buttons, DialogPort::Buttons::YesNo);
         QCOMPARE(win.dialogs->messages[1].message.icon, DialogPort::Icon::Warning);
-        QCOMPARE(win.last().message.text, source);
+        QCOMPARE(win.last().message.text, joined.arg(folder));
         QCOMPARE(win.last().message.caption, created);
+        QCOMPARE(win.desktop->openedFolders.size(), 1); // OK opens nothing
         QVERIFY(sameContent(source, dir.filePath("original")));
         checkIdle(*win.w);
     }
@@ -202,12 +213,12 @@ private slots:
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Information);
         QVERIFY(!QFileInfo::exists(base));
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(),
-                 QString::number(now.count) + " Files." + QLocale().toString(now.totalSize) + "Bytes");
+                 QString::number(now.count) + " files. " + QLocale().toString(now.totalSize) + " bytes");
         QCOMPARE(win.w->joinPage().shown().count, now.count);
 
         // The second Start joins what the page now shows.
         QVERIFY(win.run("ToolButtonGOK", 2));
-        QCOMPARE(win.last().message.caption, "created");
+        QCOMPARE(win.last().message.caption, "Paste finished");
         QCOMPARE(QFileInfo(base).size(), now.totalSize);
         if (change == "split again")
             QVERIFY(sameContent(base, dir.filePath("original")));
@@ -381,10 +392,11 @@ private slots:
         win.prepareSplit(dir.filePath("first"), "1", 2);
         control<QLineEdit>(*win.w, "EditFNT")->setText(dir.filePath("second"));
         QVERIFY(win.run("ToolButtonGOS", 1));
-        QCOMPARE(win.dialogs->texts(), QStringList({"processing finished"}));
+        QCOMPARE(win.dialogs->texts().size(), 1);
+        QVERIFY(win.last().message.text.startsWith("5 parts of 1,048,576 bytes"));
         QCOMPARE(surveySet(dir.filePath("second")).count, 5);
         QCOMPARE(surveySet(dir.filePath("first")).count, 0);
-        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "5  files");
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "5 files");
     }
 
     // The source changed size since the page measured it: Start shows the
@@ -395,8 +407,8 @@ private slots:
     {
         QTest::addColumn<qint64>("newSize");
         QTest::addColumn<QString>("count");
-        QTest::newRow("emptied") << qint64(0) << "0  files";
-        QTest::newRow("grown") << qint64(5000000) << "5  files";
+        QTest::newRow("emptied") << qint64(0) << "0 files";
+        QTest::newRow("grown") << qint64(5000000) << "5 files";
     }
     void sourceChangedSinceAnalysis()
     {
@@ -409,7 +421,7 @@ private slots:
         RunControl run;
         QCOMPARE(splitFile({source, 1000000, {}}, run).parts, 3);
         win.prepareSplit(source, "1.000", 1);
-        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "3  files");
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), "3 files");
         QVERIFY(QFile::resize(source, newSize));
 
         control<QToolButton>(*win.w, "ToolButtonGOS")->click();
@@ -423,7 +435,7 @@ private slots:
         QCOMPARE(win.startEnabled(), newSize > 0);
         if (newSize > 0) { // the second Start splits what the page now shows
             QVERIFY(win.run("ToolButtonGOS", 2));
-            QCOMPARE(win.last().message.text, "processing finished");
+            QCOMPARE(win.last().message.caption, "Cut finished");
             QCOMPARE(surveySet(source).count, 5);
         }
     }

@@ -14,12 +14,13 @@ trap cleanup EXIT
 # one here could race with another test starting its own server. Without
 # -noreset it resets whenever its last client leaves, and a program that
 # connects just then may never get its window shown. XVFB_EXTRA may add
-# options.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp ${XVFB_EXTRA:-} 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+# options, XVFB_SCREEN another screen size.
+Xvfb -displayfd 3 -noreset -screen 0 ${XVFB_SCREEN:-1024x768x24} -nolisten tcp ${XVFB_EXTRA:-} 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 DISPLAY_NUM=$(head -n1 "$WORK/display")
-export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK"
+# Settings the program remembers stay in this run's folder.
+export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK" XDG_CONFIG_HOME="$WORK/config"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 
@@ -60,7 +61,8 @@ answer() {
 }
 
 # A notice with an empty caption: a visible window of the program without a
-# title of its own (Qt gives it the program's name). Done when that window has gone (another may open right after it).
+# title of its own (Qt gives it the program's name), or a finished run's
+# notice. Done when that window has gone (another may open right after it).
 confirm_notice() {
   local attempt id=""
   wait_for 'id=$(untitled_window); [ -n "$id" ]' 60 || fail "no notice appeared"
@@ -77,7 +79,7 @@ untitled_window() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
     case "$(xdotool getwindowname "$id" 2>/dev/null)" in
-      ""|Parzello) echo "$id"; return ;;
+      ""|Parzello|"Schneiden beendet"|"Cut finished") echo "$id"; return ;;
     esac
   done
 }

@@ -1,8 +1,11 @@
 #include "DialogPort.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <limits>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -99,9 +102,12 @@ DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& mes
         box.exec();
         return box.clickedButton() == yes ? Answer::Yes : Answer::No;
     }
+    QPushButton* extra = nullptr;
+    if (!message.extraButton.isEmpty())
+        extra = box.addButton(message.extraButton, QMessageBox::ActionRole);
     box.setDefaultButton(box.addButton(texts.ok, QMessageBox::AcceptRole));
     box.exec();
-    return Answer::Ok;
+    return extra && box.clickedButton() == extra ? Answer::Extra : Answer::Ok;
 }
 
 std::optional<QString> QtDialogPort::chooseFile(QWidget* parent, const FileRequest& request)
@@ -115,6 +121,18 @@ std::optional<QString> QtDialogPort::chooseFile(QWidget* parent, const FileReque
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<qint64> QtDialogPort::askNumber(QWidget* parent, const NumberRequest& request)
+{
+    // QInputDialog counts in int; the callers ask for part counts, far below.
+    const auto clamp = [](qint64 v) { return int(std::clamp<qint64>(v, 0, std::numeric_limits<int>::max())); };
+    bool ok = false;
+    const int value = QInputDialog::getInt(parent, request.title, request.label, clamp(request.minimum),
+                                           clamp(request.minimum), clamp(request.maximum), 1, &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
 }
 
 QString qtNameFilter(const QString& filter)

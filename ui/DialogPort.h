@@ -13,7 +13,7 @@ class DialogPort {
 public:
     using Icon = Notice::Icon;
     using Buttons = Notice::Buttons;
-    enum class Answer { Ok, Yes, No };
+    enum class Answer { Ok, Yes, No, Extra }; // Extra: the notice's extraButton
     using Message = Notice;
 
     // Button labels in the active language.
@@ -25,11 +25,19 @@ public:
         QString filter; // "Description|*.pattern", or empty for every file
         QString folder; // where the dialog starts
     };
+    struct NumberRequest {
+        QString title;
+        QString label;
+        qint64 minimum = 1;
+        qint64 maximum = 1;
+    };
 
     virtual ~DialogPort() = default;
     virtual Answer showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts) = 0;
     // The chosen existing file, or nothing when the user cancels.
     virtual std::optional<QString> chooseFile(QWidget* parent, const FileRequest& request) = 0;
+    // A whole number in the request's range, or nothing when the user cancels.
+    virtual std::optional<qint64> askNumber(QWidget* parent, const NumberRequest& request) = 0;
 };
 
 // The real dialogs: QMessageBox, and Qt's own file dialog.
@@ -37,6 +45,7 @@ class QtDialogPort : public DialogPort {
 public:
     Answer showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts) override;
     std::optional<QString> chooseFile(QWidget* parent, const FileRequest& request) override;
+    std::optional<qint64> askNumber(QWidget* parent, const NumberRequest& request) override;
 };
 
 // "DD files|*.dd0001" as Qt writes a name filter: "DD files (*.dd0001)".

@@ -10,4 +10,7 @@ class TFormInfo : public QDialog {
     Q_OBJECT
 public:
     explicit TFormInfo(LanguageDispatcher& dispatcher, QWidget* parent = nullptr);
+
+private:
+    void fitToScreen(QWidget* parent);
 };

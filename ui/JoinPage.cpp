@@ -2,6 +2,7 @@
 #include "JoinPage.h"
 
 #include "FieldLeaveWatch.h"
+#include "FigureTexts.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
 #include "PartSizing.h"
@@ -55,11 +56,19 @@ void JoinPage::setLocked(bool locked)
     ButtonFNK->setEnabled(!locked);
 }
 
+void JoinPage::retranslate()
+{
+    if (LabelPRTK->isVisible())
+        LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
+    if (LabelSetFindings->isVisible())
+        LabelSetFindings->setText(findingLines(m_findings, m_host.language(), QLocale()).join(u'\n'));
+}
+
 // A cancelled dialog leaves the previous survey as it was.
 void JoinPage::ButtonFNKClick()
 {
     m_leaveWatch->runPending();
-    if (const std::optional<QString> chosen = m_host.chooseFile(text("IDS_24")))
+    if (const std::optional<QString> chosen = m_host.chooseFile(text("IDS_24"), PageHost::Page::Join))
         choosePart(QDir::toNativeSeparators(*chosen));
 }
 
@@ -112,8 +121,7 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
         return false;
     }
     m_shown = survey;
-    LabelPRTK->setText(QString::number(m_shown.count) + text("IDS_26") + groupedNumber(m_shown.totalSize, QLocale())
-                       + text("IDS_28"));
+    LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
     LabelPRTK->show();
     m_findings = findingsOf(partSizesByNumber(m_shown));
     const QStringList findings = findingLines(m_findings, m_host.language(), QLocale());

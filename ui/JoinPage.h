@@ -32,6 +32,8 @@ public:
     // picked in the dialog.
     void choosePart(const QString& part);
     void setLocked(bool locked);
+    // The survey line in the window's language.
+    void retranslate();
 
 signals:
     void startAllowedChanged();

@@ -1,7 +1,9 @@
 // Starting, stopping and reporting the runs the pages hand over.
 #include "ParzelloMain.h"
 
+#include "FigureTexts.h"
 #include "JoinJob.h"
+#include "Preferences.h"
 #include "JoinPage.h"
 #include "RunReport.h"
 #include "RunWorker.h"
@@ -9,6 +11,8 @@
 #include "SplitPage.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -21,6 +25,7 @@ void ParzelloMain::BitBtnGOClick()
     const std::optional<SplitRequest> request = TabSheet1->startRequest(m_copyOptions, m_volumes);
     if (!request)
         return;
+    m_split = request;
     beginRun(true);
     m_worker->start([request = *request](RunControl& control) { return splitFile(request, control); });
 }
@@ -102,9 +107,6 @@ void ParzelloMain::endRun(const RunResult& result)
     if (m_runStopped)
         ProgressBar1->setValue(0);
     ProgressBar1->setFormat(endedProgressText());
-    // A long run ends while the user works elsewhere: the task bar says so.
-    if (!isActiveWindow())
-        QApplication::alert(this);
     QApplication::restoreOverrideCursor();
     {
         const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
@@ -115,10 +117,42 @@ void ParzelloMain::endRun(const RunResult& result)
         if (m_focusBeforeRun && m_focusBeforeRun->isVisible())
             m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
     }
+    if (result.outcome == RunResult::Finished && m_runIsSplit && m_split) {
+        const QFileInfo source(m_split->source);
+        showFinish({splitFinishedText(result.parts, m_split->maxPartSize, source.size(), source.absolutePath(),
+                                      language(), QLocale()),
+                    GetTextOrDefault(QStringLiteral("IDS_112"))},
+                   source.absolutePath());
+        Preferences::setFolder(QStringLiteral("join"), source.absolutePath()); // the parts are there
+        return;
+    }
+    if (result.outcome == RunResult::Finished && !m_runIsSplit) {
+        const QFileInfo joined(m_joinResult);
+        showFinish({joinFinishedText(m_joinResult, joined.size(), language(), QLocale()),
+                    GetTextOrDefault(QStringLiteral("IDS_113"))},
+                   joined.absolutePath());
+        return;
+    }
+    // A long run ends while the user works elsewhere: the task bar says so.
+    if (!isActiveWindow())
+        QApplication::alert(this);
     if (m_runIsSplit) {
         for (const Notice& notice : describeSplitResult(result, language()))
             showNotice(notice);
     } else {
         showNotice(describeJoinResult(result, m_joinResult, language()));
     }
+}
+
+// A finished run says what was written and where, and offers to open that
+// folder. A user looking elsewhere also gets a desktop notification.
+void ParzelloMain::showFinish(const Notice& notice, const QString& folder)
+{
+    if (!isActiveWindow())
+        m_desktop->notify(this, notice.caption, notice.text);
+    Notice finish = notice;
+    finish.icon = Notice::Icon::Information;
+    finish.extraButton = GetTextOrDefault(QStringLiteral("IDS_111"));
+    if (showNotice(finish) == DialogPort::Answer::Extra)
+        m_desktop->openFolder(folder);
 }

@@ -12,8 +12,14 @@ class PageHost {
 public:
     virtual ~PageHost() = default;
     virtual DialogPort::Answer showNotice(const Notice& notice) = 0;
+    // Each page's file dialog starts where that page last picked a file.
+    enum class Page { Split, Join };
     // The shared open dialog; filter as DialogPort::FileRequest has it.
-    virtual std::optional<QString> chooseFile(const QString& filter) = 0;
+    virtual std::optional<QString> chooseFile(const QString& filter, Page page) = 0;
+    virtual std::optional<qint64> askNumber(const DialogPort::NumberRequest& request) = 0;
+    // The part size the user set (typed, a preset, N equal parts), to be
+    // offered again at the next start.
+    virtual void rememberPartSize(const QString& fieldText, int unitIndex) = 0;
     virtual Language language() const = 0;
     // A run is in progress or the window is closing: the fields are not the user's.
     virtual bool isBusy() const = 0;

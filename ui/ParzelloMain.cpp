@@ -5,15 +5,20 @@
 #include "CatalogueApplier.h"
 #include "FileDrops.h"
 #include "Info.h"
+#include "Preferences.h"
 #include "JoinPage.h"
 #include "PartSet.h"
 #include "QtTranslations.h"
 #include "RunReport.h"
 #include "RunWorker.h"
 #include "SplitPage.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -27,19 +32,22 @@
 #include <QToolButton>
 
 ParzelloMain::ParzelloMain(QWidget* parent)
-    : QWidget(parent), m_dialogs(std::make_unique<QtDialogPort>())
+    : QWidget(parent), m_dialogs(std::make_unique<QtDialogPort>()), m_desktop(std::make_unique<QtDesktopSignals>())
 {
     buildControls();
     // The German texts are the designed ones; the locale may then pick English.
     applyCatalogue(this, objectName(), mainCatalogue(), Language::German);
     TabSheet1->selectDefaultUnit();
-    m_openDialog->setProperty("initialDir", QDir::homePath());
+    if (const std::optional<Preferences::PartSize> size = Preferences::partSize())
+        TabSheet1->restorePartSize(size->fieldText, size->unitIndex);
     m_worker = new RunWorker(this);
     connectHandlers();
     connect(&m_dispatcher, &LanguageDispatcher::languageChanged, this, &ParzelloMain::applyLanguage);
-    m_dispatcher.setActiveLanguage(startupLanguage(QLocale()));
+    // The first start follows the locale; later ones the user's last choice.
+    m_dispatcher.setActiveLanguage(Preferences::language().value_or(startupLanguage(QLocale())));
     installQtTranslation(m_dispatcher.activeLanguage());
-    TabSheet1->translatePresets();
+    TabSheet1->retranslate();
+    showLanguageButtons();
     nameButtonsForScreenReaders(this);
     fitToFont();
     setAcceptDrops(true);
@@ -64,6 +72,9 @@ void ParzelloMain::connectHandlers()
     connect(ToolButtonEND, &QToolButton::clicked, this, &ParzelloMain::ToolButtonENDClick);
     connect(ToolButtonD, &QToolButton::clicked, this, &ParzelloMain::ToolButtonDClick);
     connect(ToolButtonEN, &QToolButton::clicked, this, &ParzelloMain::ToolButtonENClick);
+    // A screen reader's "toggle" checks a flag without a click.
+    connect(ToolButtonD, &QToolButton::toggled, this, [this](bool on) { if (on) ToolButtonDClick(); });
+    connect(ToolButtonEN, &QToolButton::toggled, this, [this](bool on) { if (on) ToolButtonENClick(); });
     connect(ToolButton1, &QToolButton::clicked, this, &ParzelloMain::ToolButton1Click);
     connect(ToolButtonSTOP, &QToolButton::clicked, this, &ParzelloMain::ToolButtonSTOPClick);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -94,7 +105,9 @@ void ParzelloMain::applyLanguage(Language language)
 {
     applyCatalogue(this, objectName(), mainCatalogue(), language);
     installQtTranslation(language);
-    TabSheet1->translatePresets();
+    TabSheet1->retranslate();
+    TabSheet2->retranslate();
+    showLanguageButtons();
     nameButtonsForScreenReaders(this);
     // A run that has ended keeps its percentage, with no time left.
     if (ProgressBar1->isTextVisible())
@@ -111,17 +124,55 @@ DialogPort::Answer ParzelloMain::showNotice(const Notice& notice)
     return m_dialogs->showMessage(this, notice, {button("OK"), button("Yes"), button("No")});
 }
 
-// The shared open dialog starts in the home folder, then where the user
-// last picked a file.
-std::optional<QString> ParzelloMain::chooseFile(const QString& filter)
+namespace {
+QString folderKey(PageHost::Page page)
+{
+    return page == PageHost::Page::Split ? QStringLiteral("split") : QStringLiteral("join");
+}
+
+// A page's dialog starts where that page last picked a file (also in an
+// earlier session), else where the other page did (the parts of what was
+// just split are there), else in the home folder.
+QString startFolder(PageHost::Page page)
+{
+    const PageHost::Page other = page == PageHost::Page::Split ? PageHost::Page::Join : PageHost::Page::Split;
+    for (const PageHost::Page candidate : {page, other}) {
+        const QString folder = Preferences::folder(folderKey(candidate));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+}
+
+std::optional<QString> ParzelloMain::chooseFile(const QString& filter, Page page)
 {
     const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
     m_openDialog->setProperty("filter", filter);
-    const std::optional<QString> chosen = m_dialogs->chooseFile(
-        this, {m_openDialog->property("title").toString(), filter, m_openDialog->property("initialDir").toString()});
+    const std::optional<QString> chosen =
+        m_dialogs->chooseFile(this, {m_openDialog->property("title").toString(), filter, startFolder(page)});
     if (chosen)
-        m_openDialog->setProperty("initialDir", QFileInfo(*chosen).absolutePath());
+        Preferences::setFolder(folderKey(page), QFileInfo(*chosen).absolutePath());
     return chosen;
+}
+
+std::optional<qint64> ParzelloMain::askNumber(const DialogPort::NumberRequest& request)
+{
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
+    return m_dialogs->askNumber(this, request);
+}
+
+void ParzelloMain::rememberPartSize(const QString& fieldText, int unitIndex)
+{
+    Preferences::setPartSize({fieldText, unitIndex});
+}
+
+// The active language's flag shows pressed.
+void ParzelloMain::showLanguageButtons()
+{
+    const QSignalBlocker blockD(ToolButtonD), blockEN(ToolButtonEN);
+    ToolButtonD->setChecked(language() == Language::German);
+    ToolButtonEN->setChecked(language() == Language::English);
 }
 
 void ParzelloMain::updateStartButtons()
@@ -149,16 +200,20 @@ void ParzelloMain::ToolButtonENDClick()
 void ParzelloMain::ToolButtonDClick()
 {
     m_dispatcher.setActiveLanguage(Language::German);
+    Preferences::setLanguage(Language::German);
+    showLanguageButtons(); // a click on the pressed flag keeps it pressed
 }
 
 void ParzelloMain::ToolButtonENClick()
 {
     m_dispatcher.setActiveLanguage(Language::English);
+    Preferences::setLanguage(Language::English);
+    showLanguageButtons();
 }
 
 void ParzelloMain::ToolButton1Click()
 {
-    TFormInfo info(m_dispatcher);
+    TFormInfo info(m_dispatcher, this);
     info.exec();
 }
 
@@ -177,7 +232,7 @@ void ParzelloMain::openFile(const QString& path)
     const bool part = looksLikePartName(file.fileName()) && !file.isDir();
     PageControl1->setCurrentIndex(part ? 1 : 0);
     if (exists)
-        m_openDialog->setProperty("initialDir", file.absolutePath());
+        Preferences::setFolder(folderKey(part ? Page::Join : Page::Split), file.absolutePath());
     if (!exists) {
         if (!part)
             TabSheet1->nameSource(name);
@@ -229,12 +284,35 @@ void ParzelloMain::dropEvent(QDropEvent* event)
         TabSheet1->chooseSource(path);
 }
 
+void ParzelloMain::showEvent(QShowEvent* event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        placeOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+// Where it was last, if that still fits a screen; else on the screen with
+// the cursor. Never larger than the screen's free area: the pages then give
+// up room (their controls are anchored) rather than lie off-screen.
+void ParzelloMain::placeOnScreen()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QRect frame = placeWindow(Preferences::windowGeometry(), size(), screens, QCursor::pos());
+    setMinimumSize(minimumSize().boundedTo(frame.size()));
+    setGeometry(frame);
+}
+
 // Closing the window stops a run and waits for its thread; no notice then.
 void ParzelloMain::closeEvent(QCloseEvent* event)
 {
     const bool wasRunning = isRunning();
     m_closing = true;
     m_worker->stopAndWait();
+    Preferences::setWindowGeometry(geometry());
     if (wasRunning)
         QApplication::restoreOverrideCursor();
     event->accept();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CopyRange.h"
+#include "DesktopSignals.h"
 #include "DialogPort.h"
 #include "PageHost.h"
 #include "RunProgress.h"
 #include "RunResult.h"
+#include "SplitJob.h"
 #include "TextCatalogue.h"
 #include "VolumeProbe.h"
 
@@ -34,6 +36,8 @@ public:
 
     // Tests answer the window's message boxes and file dialogs through this.
     void setDialogPort(std::unique_ptr<DialogPort> port);
+    // Tests record the file manager and notifications instead of starting them.
+    void setDesktopSignals(std::unique_ptr<DesktopSignals> desktop) { m_desktop = std::move(desktop); }
 
     // How runs copy; tests slow them down with a tiny buffer.
     void setCopyOptions(const CopyOptions& options) { m_copyOptions = options; }
@@ -59,11 +63,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // What the pages ask of the window.
     DialogPort::Answer showNotice(const Notice& notice) override;
-    std::optional<QString> chooseFile(const QString& filter) override;
+    std::optional<QString> chooseFile(const QString& filter, Page page) override;
+    std::optional<qint64> askNumber(const DialogPort::NumberRequest& request) override;
+    void rememberPartSize(const QString& fieldText, int unitIndex) override;
     Language language() const override { return m_dispatcher.activeLanguage(); }
     bool isBusy() const override { return isRunning() || m_closing; }
     bool movesFocus() const override { return m_windowMovesFocus > 0; }
@@ -82,6 +89,9 @@ private:
     void connectHandlers();
     void applyLanguage(Language language);
     void fitToFont();
+    void placeOnScreen();
+    void showLanguageButtons();
+    void showFinish(const Notice& notice, const QString& folder);
     void updateStartButtons();
     std::optional<QString> dropFor(const QDropEvent* event) const;
 
@@ -93,6 +103,8 @@ private:
     void endRun(const RunResult& result);
 
     std::unique_ptr<DialogPort> m_dialogs;
+    std::unique_ptr<DesktopSignals> m_desktop;
+    bool m_placed = false;              // placed on a screen at the first show
     LanguageDispatcher m_dispatcher;
     RunWorker* m_worker = nullptr;
     QObject* m_openDialog = nullptr;    // the shared file dialog's title, filter and folder
@@ -101,6 +113,7 @@ private:
     bool m_runIsSplit = true;
     bool m_runStopped = false;          // the last run ended without finishing
     QString m_joinResult;               // the file the running join writes
+    std::optional<SplitRequest> m_split; // what the running split writes
     bool m_closing = false;
     int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs
     QPointer<QWidget> m_focusBeforeRun; // gets the cursor back when the run ends

@@ -44,7 +44,6 @@ void ParzelloMain::buildControls()
     setWindowIcon(QIcon(QStringLiteral(":/icons/parzello.svg")));
     resize(ClientSize);
     setMinimumSize(ClientSize); // smaller would clip the controls
-    move(192, 107);
     auto* window = m_windowAnchors = new Anchors(this, ClientSize);
 
     ToolBar1 = named<QWidget>(this, "ToolBar1");
@@ -61,6 +60,12 @@ void ParzelloMain::buildControls()
     ToolButton1 = toolButton(ToolBar1, "ToolButton1", "info", false);
     ToolButtonD = toolButton(ToolBar1, "ToolButtonD", "flag_de", false);
     ToolButtonEN = toolButton(ToolBar1, "ToolButtonEN", "flag_uk", false);
+    // The flags show the active language pressed and are reached by Tab
+    // (a click still leaves the cursor where it was).
+    for (QToolButton* flag : {ToolButtonD, ToolButtonEN}) {
+        flag->setCheckable(true);
+        flag->setFocusPolicy(Qt::TabFocus);
+    }
     bar->addStretch();
     ToolButtonGOS->setEnabled(false);
     ToolButtonGOK->setEnabled(false);
@@ -82,6 +87,8 @@ void ParzelloMain::buildControls()
     ProgressBar1->setAlignment(Qt::AlignCenter);
     window->place(ProgressBar1, {0, 268, 478, 13}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     setTabOrder(PageControl1, ProgressBar1);
+    setTabOrder(ProgressBar1, ToolButtonD);
+    setTabOrder(ToolButtonD, ToolButtonEN);
 
     m_openDialog = new QObject(this);
     m_openDialog->setObjectName(QStringLiteral("OpenDialogFNT"));

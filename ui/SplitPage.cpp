@@ -1,8 +1,10 @@
 // The split page: choosing and measuring the source, the part size and count.
 #include "SplitPage.h"
 
+#include "FigureTexts.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
+#include "PartPresets.h"
 #include "PartSizing.h"
 #include "RunReport.h"
 #include "SysFile.h"
@@ -20,14 +22,6 @@
 #include <QToolButton>
 
 namespace {
-// The part size presets: a menu right of the unit list that fills in the
-// size and unit as the user would type and pick them.
-struct Preset {
-    const char* key;
-    int megabytes;
-};
-// FAT32's largest file is 4 GiB - 1 byte: 4095 MB is the most that fits.
-constexpr Preset Presets[] = {{"IDS_50", 4095}, {"IDS_51", 700}, {"IDS_52", 4482}, {"IDS_53", 20}};
 constexpr int MegabyteUnit = 2;
 }
 
@@ -39,6 +33,10 @@ SplitPage::SplitPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(
     EditFNT->installEventFilter(this);
     connect(EditMAX, &QLineEdit::textChanged, this, &SplitPage::EditMAXChange);
     connect(ComboBoxBYTE, &QComboBox::activated, this, &SplitPage::ComboBoxBYTEChange);
+    // Only what the user sets is remembered, never the analysis' proposal.
+    const auto remember = [this] { m_host.rememberPartSize(EditMAX->text(), ComboBoxBYTE->currentIndex()); };
+    connect(EditMAX, &QLineEdit::textEdited, this, remember);
+    connect(ComboBoxBYTE, &QComboBox::activated, this, remember);
 }
 
 void SplitPage::buildControls()
@@ -71,28 +69,54 @@ void SplitPage::buildControls()
     setTabOrder(ComboBoxBYTE, ToolButtonPRESET);
     LabelFNT->setBuddy(EditFNT); // screen readers name a field by its label
     LabelMAX->setBuddy(EditMAX);
+    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 146, 458, 18});
+    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 164, 458, 30});
+    m_hintLines->setWordWrap(true);
+    m_hintLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelFS->hide();
     LabelPRTT->hide();
+    m_partSizeLine->hide();
+    m_hintLines->hide();
 }
 
 void SplitPage::buildPresets()
 {
     auto* menu = new QMenu(ToolButtonPRESET);
     menu->setObjectName(QStringLiteral("MenuPRESET"));
-    for (const Preset& preset : Presets) {
+    for (const PartPreset& preset : PartPresets) {
         QAction* action = menu->addAction(QString());
         action->setData(preset.megabytes);
         connect(action, &QAction::triggered, this, [this, mb = preset.megabytes] { PresetChosen(mb); });
     }
+    menu->addSeparator();
+    m_equalPartsAction = menu->addAction(QString());
+    m_equalPartsAction->setObjectName(QStringLiteral("ActionEqualParts"));
+    connect(m_equalPartsAction, &QAction::triggered, this, &SplitPage::EqualPartsChosen);
     ToolButtonPRESET->setMenu(menu);
     ToolButtonPRESET->setPopupMode(QToolButton::InstantPopup);
 }
 
-void SplitPage::translatePresets()
+void SplitPage::retranslate()
 {
     const QList<QAction*> actions = ToolButtonPRESET->menu()->actions();
-    for (qsizetype i = 0; i < actions.size(); ++i)
-        actions[i]->setText(text(Presets[i].key));
+    for (qsizetype i = 0; i < qsizetype(std::size(PartPresets)); ++i)
+        actions[i]->setText(text(PartPresets[i].key));
+    m_equalPartsAction->setText(text("IDS_102"));
+    if (LabelFS->isVisible())
+        showSourceSize();
+    if (LabelPRTT->isVisible())
+        UpdatePartCount();
+    showHints();
+}
+
+void SplitPage::restorePartSize(const QString& fieldText, int unitIndex)
+{
+    if (unitIndex < 0 || unitIndex >= ComboBoxBYTE->count())
+        return;
+    ComboBoxBYTE->setCurrentIndex(unitIndex);
+    const QSignalBlocker block(EditMAX);
+    EditMAX->setText(fieldText);
+    m_keepRestoredSize = true;
 }
 
 QString SplitPage::text(const char* key) const
@@ -137,7 +161,7 @@ void SplitPage::ButtonFNTClick()
     // "..." clicked while the cursor was in the source field: leaving the
     // field is checked first (its notice, or the analysis), then the dialog opens.
     runPendingSourceCheck();
-    if (const std::optional<QString> chosen = m_host.chooseFile(QString()))
+    if (const std::optional<QString> chosen = m_host.chooseFile(QString(), PageHost::Page::Split))
         chooseSource(QDir::toNativeSeparators(*chosen));
 }
 
@@ -180,12 +204,15 @@ void SplitPage::runPendingSourceCheck()
 }
 
 // Only another file, or the same file at another size, is analysed again:
-// the size and unit the user set for this one stay.
+// the size and unit the user set for this one stay. An empty field names no
+// file, so none is missing.
 void SplitPage::EditFNTExit()
 {
     const QString name = EditFNT->text();
-    if (name.isEmpty() || !QFileInfo::exists(name))
-        m_host.showNotice(missingFileNotice(m_host.language()));
+    if (name.isEmpty())
+        return;
+    if (!QFileInfo::exists(name))
+        m_host.showNotice(missingFileNotice(m_host.language(), name));
     else if (!isLastAnalysed(name))
         AnalyseSource();
 }
@@ -216,6 +243,13 @@ void SplitPage::AnalyseSource()
     m_figures.analysedName = name;
     showSourceSize();
 
+    showHints();
+    if (m_keepRestoredSize) {
+        // The size the user chose last time is what they want for this file too.
+        m_keepRestoredSize = false;
+        EditMAXChange();
+        return;
+    }
     const int unit = unitIndexFor(m_figures.TotalSize);
     {
         const QSignalBlocker block(ComboBoxBYTE);
@@ -237,6 +271,8 @@ void SplitPage::showRefusal(const RunResult& refusal)
         m_figures = {};
         LabelFS->hide();
         LabelPRTT->hide();
+        m_partSizeLine->hide();
+        showHints();
         emit startAllowedChanged();
     }
     m_host.showNotice(splitRefusalNotice(refusal, m_host.language()));
@@ -259,6 +295,7 @@ void SplitPage::showMeasured(const QString& name, qint64 size)
 
 void SplitPage::EditMAXChange()
 {
+    m_equalParts.reset(); // it spoke of the size that was in the field
     m_figures.MaxPartSize = maxPartSizeFor(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()), m_figures.TotalSize);
     UpdatePartCount();
 }
@@ -271,21 +308,63 @@ void SplitPage::ComboBoxBYTEChange()
 void SplitPage::UpdatePartCount()
 {
     m_figures.PartCount = partCountFor(m_figures.TotalSize, m_figures.MaxPartSize);
-    QString count = QString::number(m_figures.PartCount) + u' ' + text("IDS_7");
+    QString count = fileCountText(m_figures.PartCount, m_host.language(), QLocale());
     if (m_figures.PartCount > MaxPartCount)
         count += text("IDS_38");
     LabelPRTT->setText(count);
     LabelPRTT->show();
+    const PartSizeReading reading = readPartSize(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()));
+    m_partSizeLine->setText(partSizeLine(reading, m_host.language(), QLocale()));
+    m_partSizeLine->show();
+    showHints();
     emit startAllowedChanged();
 }
 
-void SplitPage::PresetChosen(int megabytes)
+// Lines below the figures: that the source is itself a part, and what
+// "into N equal parts" gave.
+void SplitPage::showHints()
+{
+    QStringList lines;
+    if (!m_figures.analysedName.isEmpty())
+        lines << partSourceHint(m_figures.analysedName, m_host.language());
+    if (m_equalParts)
+        lines << equalPartsText(m_equalParts->first, m_equalParts->second, m_host.language(), QLocale());
+    lines.removeAll(QString());
+    m_hintLines->setText(lines.join(u'\n'));
+    m_hintLines->setVisible(!lines.isEmpty());
+}
+
+void SplitPage::PresetChosen(qint64 megabytes)
 {
     if (m_host.isBusy())
         return;
     ComboBoxBYTE->setCurrentIndex(MegabyteUnit);
     ComboBoxBYTEChange();
     EditMAX->setText(QString::number(megabytes));
+    m_host.rememberPartSize(EditMAX->text(), MegabyteUnit);
+}
+
+// The part size that cuts the file into N parts of equal size (the last
+// may be smaller), in Bytes; the line below says how many parts that gives,
+// which can be fewer than N.
+void SplitPage::EqualPartsChosen()
+{
+    if (m_host.isBusy() || m_figures.TotalSize <= 0)
+        return;
+    const std::optional<qint64> wanted = m_host.askNumber(
+        {text("IDS_102").remove(QChar(0x2026)), text("IDS_103"), 1, qMin(MaxPartCount, m_figures.TotalSize)});
+    if (!wanted)
+        return;
+    const EqualParts parts = equalPartsFor(m_figures.TotalSize, *wanted);
+    ComboBoxBYTE->setCurrentIndex(0);
+    {
+        const QSignalBlocker block(EditMAX);
+        EditMAX->setText(groupedNumber(parts.partSize, QLocale()));
+    }
+    EditMAXChange();
+    m_equalParts = std::make_pair(parts, *wanted);
+    showHints();
+    m_host.rememberPartSize(EditMAX->text(), 0);
 }
 
 // Start pressed right after typing a new name (tool buttons take no focus, so

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "PartSizing.h"
 #include "SplitStart.h"
 
 #include <QWidget>
 #include <optional>
 
 class PageHost;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,7 +43,11 @@ public:
     // The designed unit, kB, once the unit list holds its texts.
     void selectDefaultUnit();
     void focusSourceField();
-    void translatePresets();
+    // Every text the page shows, computed ones included, in the window's language.
+    void retranslate();
+    // A part size remembered from an earlier start: shown now, and kept by
+    // the first analysis instead of its proposal.
+    void restorePartSize(const QString& fieldText, int unitIndex);
     // The fields and "..." are locked while a run reads them.
     void setLocked(bool locked);
 
@@ -64,7 +70,9 @@ private:
     void EditMAXChange();
     void ComboBoxBYTEChange();
     void UpdatePartCount();
-    void PresetChosen(int megabytes);
+    void PresetChosen(qint64 megabytes);
+    void EqualPartsChosen();
+    void showHints();
 
     void runPendingSourceCheck();
     bool isLastAnalysed(const QString& name) const;
@@ -75,6 +83,9 @@ private:
     PageHost& m_host;
     Figures m_figures;
     bool m_sourceCheckPending = false; // the source field was left by a click still in progress
+    bool m_keepRestoredSize = false;   // the next analysis keeps the remembered size
+    // "Into N equal parts" last gave this, for the size still in the field.
+    std::optional<std::pair<EqualParts, qint64>> m_equalParts;
 
     QLabel* LabelFNT = nullptr;
     QLineEdit* EditFNT = nullptr;
@@ -85,4 +96,7 @@ private:
     QComboBox* ComboBoxBYTE = nullptr;
     QToolButton* ToolButtonPRESET = nullptr;
     QLabel* LabelPRTT = nullptr;
+    QLabel* m_partSizeLine = nullptr; // the size as read, or why the whole file is one part
+    QLabel* m_hintLines = nullptr;    // the source is a part; what N equal parts gave
+    QAction* m_equalPartsAction = nullptr;
 };

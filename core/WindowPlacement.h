@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <optional>
+
+// Where the main window opens. A remembered frame is used when it lies
+// wholly inside one screen's available area; otherwise the window opens
+// centred on the screen that holds the cursor (the first screen when none
+// does). Either way the result lies inside that area: a frame larger than
+// the area shrinks to it (the window then scrolls or squeezes its pages).
+// Frames are in the desktop's coordinates, screens their available areas.
+QRect placeWindow(const std::optional<QRect>& remembered, const QSize& wanted, const QList<QRect>& screens,
+                  const QPoint& cursor);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TextCatalogue.h"
+
+#include <QRect>
+#include <QString>
+#include <optional>
+
+// What the program remembers for the user between starts: the language, the
+// part size and unit, each page's last folder, the window's place. Stored
+// per user by QSettings (on Linux under $XDG_CONFIG_HOME/Parzello).
+namespace Preferences {
+std::optional<Language> language();
+void setLanguage(Language language);
+
+struct PartSize {
+    QString fieldText;
+    int unitIndex = 1;
+};
+std::optional<PartSize> partSize();
+void setPartSize(const PartSize& size);
+
+// "split" or "join": the folder that page's file dialog last showed a file in.
+QString folder(const QString& page);
+void setFolder(const QString& page, const QString& folder);
+
+// The window's frame on the desktop (position and size), as last closed.
+std::optional<QRect> windowGeometry();
+void setWindowGeometry(const QRect& geometry);
+}
