@@ -44,7 +44,8 @@ RunResult stopped()
 }
 }
 
-RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, CopyOptions copy,
+RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, const QString& outName,
+                    CopyOptions copy,
                     RunControl& control, PartsSeen& seen)
 {
     PercentTracker tracker(control, sumOf(partSizes));
@@ -74,7 +75,7 @@ RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFi
         case CopyOutcome::ReadFailed:
             return RunResult::failed(RunResult::ReadFile, partFileName(result, number), copied.error);
         case CopyOutcome::WriteFailed:
-            return RunResult::failed(RunResult::WriteFile, result, copied.error);
+            return RunResult::failed(RunResult::WriteFile, outName, copied.error);
         case CopyOutcome::Cancelled:
             return stopped();
         }

@@ -6,6 +6,8 @@
 #include "SysFile.h"
 #include "TargetCheck.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <cerrno>
 
@@ -51,8 +53,16 @@ RunResult changed(const QString& source, qint64 parts)
 }
 }
 
+QString splitBaseName(const SplitRequest& request)
+{
+    if (request.targetFolder.isEmpty())
+        return request.source;
+    return QDir(request.targetFolder).filePath(QFileInfo(request.source).fileName());
+}
+
 RunResult splitFile(const SplitRequest& request, RunControl& control)
 {
+    const QString base = splitBaseName(request);
     SysFile source;
     if (!source.openRead(request.source))
         return RunResult::failed(source.notRegular() ? RunResult::NotRegular : RunResult::OpenSource,
@@ -70,21 +80,21 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     }
 
     SetLock lock;
-    switch (lock.acquire(request.source)) {
+    switch (lock.acquire(base)) {
     case SetLock::Status::Acquired:
         break;
     case SetLock::Status::Busy:
         return RunResult::failed(RunResult::InUse, request.source, 0);
     case SetLock::Status::Failed: // no part could be made there either
         return RunResult::failed(RunResult::CreatePart,
-                                 lock.nameTaken() ? SetLock::lockFileName(request.source)
-                                                  : partFileName(request.source, 1),
+                                 lock.nameTaken() ? SetLock::lockFileName(base)
+                                                  : partFileName(base, 1),
                                  lock.error());
     }
 
-    const QList<SetEntry> oldSet = findSetEntries(request.source);
+    const QList<SetEntry> oldSet = findSetEntries(base);
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
-    const VolumeInfo volume = splitVolume(request.source, opened, *volumes);
+    const VolumeInfo volume = splitVolume(base, opened, *volumes);
     if (RunResult refused = checkSplitTarget(request.source, opened, partSize, oldSet, volume,
                                              request.copy.allowKernelCopy);
         refused.outcome != RunResult::Finished)
@@ -96,7 +106,7 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         stopped.outcome = RunResult::Stopped;
         return stopped;
     }
-    if (RunResult removal = removeOldSet(request.source, oldSet, source); removal.outcome != RunResult::Finished)
+    if (RunResult removal = removeOldSet(base, oldSet, source); removal.outcome != RunResult::Finished)
         return removal;
 
     CopyOptions copy = request.copy;
@@ -107,7 +117,7 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     RunResult result;
     qint64 offset = 0;
     for (qint64 number = 1; offset < total; ++number) {
-        const QString name = partFileName(request.source, number);
+        const QString name = partFileName(base, number);
         SysFile part;
         if (!part.createNew(name))
             return RunResult::failed(RunResult::CreatePart, name, part.error());
