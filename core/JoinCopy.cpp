@@ -63,6 +63,7 @@ RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFi
         if (expected < 0 || status.size != expected)
             return RunResult::failed(RunResult::Changed, partFileName(result, number), 0);
         seen.commonMode &= status.mode;
+        seen.opened.append(status.identity);
 
         const CopyOutcome copied = copyRange(part, 0, out, offset, expected, copy, progress);
         if (copied.cloneRefused)

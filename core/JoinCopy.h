@@ -2,6 +2,7 @@
 
 #include "CopyRange.h"
 #include "RunResult.h"
+#include "SysFile.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@ class SysFile;
 // each one had when it was opened (a link's target counts).
 struct PartsSeen {
     quint32 commonMode = 07777; // the permission bits every part has
+    QList<FileIdentity> opened; // part n's identity at index n - 1
 };
 
 // Copies parts 1..n of result, each exactly its size in partSizes, one

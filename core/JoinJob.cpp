@@ -156,6 +156,25 @@ bool sameFigures(const SetSurvey& shown, const SetSurvey& now)
     return figures(shown) == figures(now);
 }
 
+RunResult deleteJoinedParts(const QString& partsBase, const QList<FileIdentity>& joined)
+{
+    for (qsizetype i = 0; i < joined.size(); ++i) {
+        const QString name = partFileName(partsBase, i + 1);
+        const FileStatus own = statusOf(name, false);
+        // A link is judged by what it leads to, as the join opened it, and
+        // then removed itself.
+        const FileIdentity now = own.kind == FileKind::Link ? identityOf(name, true) : own.identity;
+        if ((own.kind != FileKind::Regular && own.kind != FileKind::Link) || !(now == joined[i]))
+            continue;
+        if (const int error = removeEntry(name, false)) {
+            RunResult result = RunResult::failed(RunResult::DeletePart, name, error);
+            result.parts = joined.size();
+            return result;
+        }
+    }
+    return {};
+}
+
 RunResult joinParts(const JoinRequest& request, RunControl& control)
 {
     const QFileInfo result(request.result);
@@ -202,8 +221,12 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     PartsSeen seen;
     RunResult outcome = copyParts(request.result, request.partSizes, replace.file(), written, copy, control, seen);
     if (outcome.outcome == RunResult::Finished) {
-        if (const int error = replace.commit(finalAttributes(written)))
+        FinalAttributes attributes = finalAttributes(written);
+        attributes.durable = request.deleteParts;
+        if (const int error = replace.commit(attributes))
             outcome = RunResult::failed(RunResult::WriteFile, written, error);
+        else if (request.deleteParts)
+            outcome = deleteJoinedParts(request.result, seen.opened);
     }
     outcome.parts = partCount;
     return outcome;

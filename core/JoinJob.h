@@ -17,6 +17,9 @@ struct JoinRequest {
     // Where the result is written, under result's file name; empty: beside
     // the parts. The parts are always read from result's own folder.
     QString targetFolder = {};
+    // Once the result is on the disk under its name, delete the parts that
+    // were read (see deleteJoinedParts).
+    bool deleteParts = false;
 };
 
 // The file a request writes: result, or result's file name in the target folder.
@@ -43,6 +46,13 @@ bool sameFigures(const SetSurvey& shown, const SetSurvey& now);
 // replace) follows the destination; the set's own lock is held as well, so
 // no split rewrites the parts while they are read.
 RunResult joinParts(const JoinRequest& request, RunControl& control);
+
+// Removes parts 1..n of partsBase that are still the files the join read
+// (joined[n - 1], the identity of what it opened). A part replaced since is
+// left; a part that is a link is removed as a link, its target stays.
+// Returns Finished, or DeletePart naming the first part that could not be
+// removed.
+RunResult deleteJoinedParts(const QString& partsBase, const QList<FileIdentity>& joined);
 
 // Why a join cannot write result: it is a folder (EISDIR), a named pipe,
 // socket or device (NotRegular), or one of its own parts 1..partCount under

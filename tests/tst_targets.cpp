@@ -303,6 +303,63 @@ private slots:
         QCOMPARE(joinTargetRefusal(dir.filePath("stick/a.bin.dd0002"), 13, dir.filePath("stick/a.bin")).outcome,
                  RunResult::Failed);
     }
+    // Deleting the parts after a good join: exactly the files that were
+    // joined, a link as a link, a part replaced meanwhile left, nothing after
+    // a failure.
+    void deletePartsAfterJoin_data()
+    {
+        QTest::addColumn<QString>("twist");
+        QTest::newRow("plain") << "";
+        QTest::newRow("part 2 is a link") << "link";
+        QTest::newRow("part 1 replaced during the join") << "replaced";
+        QTest::newRow("part 3 grew: join fails") << "fails";
+    }
+    void deletePartsAfterJoin()
+    {
+        QFETCH(QString, twist);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("stick");
+        QDir(dir.path()).mkdir("elsewhere");
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 40000);
+        QCOMPARE(splitInto(source, 10000, dir.filePath("stick")).outcome, RunResult::Finished);
+        const QString base = dir.filePath("stick/a.bin");
+        writeRandomFile(base + ".dd.log", 10); // not a part
+        const QString linked = dir.filePath("elsewhere/second");
+        if (twist == "link") {
+            QVERIFY(QFile::rename(partFileName(base, 2), linked));
+            QVERIFY(QFile::link(linked, partFileName(base, 2)));
+        }
+        JoinRequest request = joinRequestFor(base, surveySet(base), slowCopy(997));
+        request.targetFolder = dir.filePath("elsewhere");
+        request.deleteParts = true;
+        if (twist == "fails")
+            writeRandomFile(partFileName(base, 3), 10001);
+        RunControl control;
+        control.percentChanged = [&](int percent) {
+            if (twist == "replaced" && percent == 50) {
+                writeRandomFile(base + ".new", 10000);
+                QFile::remove(partFileName(base, 1));
+                QFile::rename(base + ".new", partFileName(base, 1));
+            }
+        };
+        const RunResult run = joinParts(request, control);
+        if (twist == "fails") {
+            QCOMPARE(run.failure, RunResult::Changed);
+            QCOMPARE(setNames(base).size(), 4);
+            QVERIFY(!QFile::exists(dir.filePath("elsewhere/a.bin")));
+            return;
+        }
+        QCOMPARE(run.outcome, RunResult::Finished);
+        QVERIFY(sameContent(dir.filePath("elsewhere/a.bin"), source));
+        const QStringList left = folderEntries(dir.filePath("stick"));
+        if (twist == "replaced")
+            QCOMPARE(left, (QStringList{"a.bin.dd.log", "a.bin.dd0001"}));
+        else
+            QCOMPARE(left, QStringList{"a.bin.dd.log"});
+        if (twist == "link")
+            QCOMPARE(readFile(linked).size(), 10000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTargets)
