@@ -153,6 +153,10 @@ const TextCatalogue& mainCatalogue()
         // The survey's singular of IDS_26.
         {S::Strings, "IDS_114", " Datei. ", " file. "},
 
+        // A join that deleted its parts: the result is whole, this part stays.
+        {S::Strings, "IDS_140", "Zusammengeklebt, aber ein Teil ließ sich nicht löschen: '",
+         "Pasted together, but a part could not be deleted: '"},
+
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
          "Cuts a file into numbered parts and puts such parts back together."},

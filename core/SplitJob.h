@@ -8,12 +8,15 @@
 #include <memory>
 
 struct SplitRequest {
-    QString source;       // also the base name of the parts
+    QString source;       // also the base name of the parts, unless targetFolder is set
     qint64 maxPartSize;   // at least 1
     CopyOptions copy;
     std::shared_ptr<const VolumeProbe> volumes = nullptr; // null: the real file systems
+    // Where the parts go; empty: beside the source.
+    QString targetFolder = {};
 };
 
+<<<<<<< HEAD
 // Writes source.dd0001, ... of maxPartSize bytes each (the last holds the
 // rest; an empty source writes none) in place of an old part set of the
 // source. Before anything is deleted the run takes the set's lock (another
@@ -28,4 +31,18 @@ struct SplitRequest {
 // masked by the umask. A
 // stop or a failure removes what the run wrote, and the result's oldSet
 // says whether the old set is still there.
+=======
+// The base name of the parts a request writes: the source itself, or the
+// source's file name in the target folder.
+QString splitBaseName(const SplitRequest& request);
+
+// Removes an old part set of the source, then writes source.dd0001, ... of
+// maxPartSize bytes each (the last holds the rest; an empty source writes
+// none), in the folder splitBaseName gives; only that folder is written
+// to. Before anything is deleted the run takes the set's lock (another
+// run on it: InUse) and checks that folder (FAT: FatPartTooLarge; too
+// little free space: NoSpace). A source whose size or modification time
+// differs after the last part from what it was at the start fails the run
+// (Changed). Parts written before a failure or a stop stay on disk.
+>>>>>>> 6248b1f
 RunResult splitFile(const SplitRequest& request, RunControl& control);
