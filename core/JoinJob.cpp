@@ -226,7 +226,11 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     removeStaleSplitTemporaries(request.result);
 
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
-    const VolumeInfo volume = volumes->volumeOf(QFileInfo(written).path());
+    VolumeInfo volume = volumes->volumeOf(QFileInfo(written).path());
+    // Blocks are shared only with parts on the same file system.
+    if (volume.kind == VolumeInfo::Kind::SharesExtents
+        && !(identityOf(QFileInfo(request.result).path()).device == identityOf(QFileInfo(written).path()).device))
+        volume.kind = VolumeInfo::Kind::Ordinary;
     if (RunResult refused = checkJoinTarget(written, request.partSizes, volume, request.copy.allowKernelCopy,
                                             request.result);
         refused.outcome != RunResult::Finished)

@@ -16,33 +16,22 @@ struct SplitRequest {
     QString targetFolder = {};
 };
 
-<<<<<<< HEAD
-// Writes source.dd0001, ... of maxPartSize bytes each (the last holds the
-// rest; an empty source writes none) in place of an old part set of the
-// source. Before anything is deleted the run takes the set's lock (another
-// run on it: InUse), removes split temporaries a killed run left, and
-// checks the folder (FAT: FatPartTooLarge; too little free space: NoSpace).
-// The parts are written under hidden temporary names and named only once
-// the last one is complete (see SplitStaging). Where the folder has room
-// for both sets the old one stays until then; where it has not, it is
-// deleted first. A source whose size, modification time, change time,
-// device or inode differs after the last part from what it was at the start
-// fails the run (Changed). Parts get the source's read and write bits,
-// masked by the umask. A
-// stop or a failure removes what the run wrote, and the result's oldSet
-// says whether the old set is still there.
-=======
 // The base name of the parts a request writes: the source itself, or the
 // source's file name in the target folder.
 QString splitBaseName(const SplitRequest& request);
 
-// Removes an old part set of the source, then writes source.dd0001, ... of
-// maxPartSize bytes each (the last holds the rest; an empty source writes
-// none), in the folder splitBaseName gives; only that folder is written
-// to. Before anything is deleted the run takes the set's lock (another
-// run on it: InUse) and checks that folder (FAT: FatPartTooLarge; too
-// little free space: NoSpace). A source whose size or modification time
+// Writes source.dd0001, ... of maxPartSize bytes each (the last holds the
+// rest; an empty source writes none) in place of an old part set, in the
+// folder splitBaseName gives; only that folder is written to. Before
+// anything is deleted the run takes the set's lock (another run on it:
+// InUse), removes split temporaries a killed run left, and checks that
+// folder (FAT: FatPartTooLarge; too little free space: NoSpace). The parts
+// are written under hidden temporary names and named only once the last
+// one is complete (see SplitStaging). Where the folder has room for both
+// sets the old one stays until then; where it has not, it is deleted first.
+// A source whose size, modification time, change time, device or inode
 // differs after the last part from what it was at the start fails the run
-// (Changed). Parts written before a failure or a stop stay on disk.
->>>>>>> 6248b1f
+// (Changed). Parts get the source's read and write bits, masked by the
+// umask. A stop or a failure removes what the run wrote, and the result's
+// oldSet says whether the old set is still there.
 RunResult splitFile(const SplitRequest& request, RunControl& control);

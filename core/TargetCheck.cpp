@@ -139,13 +139,9 @@ RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes,
         // where a part ends inside one.
         qint64 allocated = splitBlocks * info.blockSize;
         for (qsizetype i = 0; i < partSizes.size(); ++i) {
-<<<<<<< HEAD
             if (!copied[i])
                 continue;
-            const FileStatus part = statusOf(partFileName(result, i + 1), true);
-=======
             const FileStatus part = statusOf(partFileName(parts, i + 1), true);
->>>>>>> 6248b1f
             allocated += part.kind != FileKind::Regular
                              ? roundUp(partSizes[i], info.blockSize)
                              : qMin(roundUp(partSizes[i], info.blockSize), part.allocated + info.blockSize);
