@@ -277,6 +277,12 @@ void SplitPage::UpdatePartCount()
     emit startAllowedChanged();
 }
 
+void SplitPage::choosePreset(int index)
+{
+    if (index >= 0 && index < int(std::size(Presets)))
+        PresetChosen(int(Presets[index].megabytes));
+}
+
 void SplitPage::PresetChosen(int megabytes)
 {
     if (m_host.isBusy())
