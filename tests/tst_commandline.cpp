@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "SplitPage.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
 
@@ -290,6 +291,22 @@ private slots:
             // A missing part fills no field: the notice says which name was given.
             QCOMPARE(win.last().message.informative, dir.filePath(argument));
         }
+    }
+
+    // `parzello --preset NAME FILE`: the window opens with the file measured
+    // and the preset's size chosen, as if picked from the menu.
+    void presetForTheWindow()
+    {
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), 5000);
+        Window win("en_US");
+        win.w->openFile(dir.filePath("a.bin"));
+        auto* page = win.w->findChild<SplitPage*>();
+        QVERIFY(page);
+        page->choosePreset(0);
+        QCOMPARE(win.text("EditMAX"), QStringLiteral("4095"));
+        QCOMPARE(win.w->splitPage().figures().MaxPartSize, qint64(4095) * 1048576);
+        QVERIFY(win.startEnabled());
     }
 
     // The next "..." starts in the opened file's folder, as after choosing it there.
