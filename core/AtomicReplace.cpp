@@ -76,7 +76,7 @@ bool AtomicReplace::create(quint32 mode)
 
 int AtomicReplace::commit(const FinalAttributes& attributes)
 {
-    if (statusOf(m_target, false).kind != FileKind::Missing && !m_file.flush())
+    if ((attributes.durable || statusOf(m_target, false).kind != FileKind::Missing) && !m_file.flush())
         return m_file.error();
     // An owner that cannot be given leaves the file with whoever runs this,
     // who could read everything in it anyway.
@@ -89,5 +89,10 @@ int AtomicReplace::commit(const FinalAttributes& attributes)
     if (const int error = replaceFile(m_temporary, m_target))
         return error;
     m_committed = true;
+    if (attributes.durable) {
+        SysFile folder;
+        if (folder.openFolder(QFileInfo(m_target).path()) && !folder.flush() && folder.error() != EINVAL)
+            return folder.error();
+    }
     return 0;
 }

@@ -11,6 +11,9 @@ struct FinalAttributes {
     bool setOwner = false;
     quint32 owner = 0;
     quint32 group = 0;
+    // Flush the data and the rename to disk even for a new name: something
+    // is deleted next that only the new file then holds.
+    bool durable = false;
 };
 
 // A file written under a temporary name beside target, which takes the

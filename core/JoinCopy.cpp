@@ -53,9 +53,11 @@ void PartsSeen::add(const FileStatus& part)
     const bool ownerReads = owner == 0 || (part.owner == owner ? (part.mode & 0400) : (part.mode & 0004));
     ownerReadsAll = ownerReadsAll && ownerReads;
     groupReadsAll = groupReadsAll && ((part.group == group && (part.mode & 0040)) || (part.mode & 0004));
+    opened.append(part.identity);
 }
 
-RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, CopyOptions copy,
+RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, const QString& outName,
+                    CopyOptions copy,
                     RunControl& control, PartsSeen& seen)
 {
     PercentTracker tracker(control, sumOf(partSizes));
@@ -85,7 +87,7 @@ RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFi
         case CopyOutcome::ReadFailed:
             return RunResult::failed(RunResult::ReadFile, partFileName(result, number), copied.error);
         case CopyOutcome::WriteFailed:
-            return RunResult::failed(RunResult::WriteFile, result, copied.error);
+            return RunResult::failed(RunResult::WriteFile, outName, copied.error);
         case CopyOutcome::Cancelled:
             return stopped();
         }

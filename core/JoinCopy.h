@@ -17,15 +17,18 @@ struct PartsSeen {
     quint32 group = 0;
     bool ownerReadsAll = true;
     bool groupReadsAll = true;
+    QList<FileIdentity> opened; // part n's identity at index n - 1
 
     void add(const FileStatus& part);
 };
 
 // Copies parts 1..n of result, each exactly its size in partSizes, one
-// after another into out from offset 0. A part shorter or longer than that
-// size, or one written to while it was copied (its modification time moved),
-// fails the run (Changed); Stop gives Stopped. A part is opened,
+// after another into out (outName, for messages) from offset 0. A part
+// shorter or longer than that size, or one written to while it was copied
+// (its modification or change time moved), fails the run (Changed); Stop
+// gives Stopped. A part is opened,
 // checked on its descriptor, copied and closed, and nothing else: a join of
 // thousands of small parts makes about as many calls as cat.
-RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, CopyOptions copy,
+RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, const QString& outName,
+                    CopyOptions copy,
                     RunControl& control, PartsSeen& seen);

@@ -8,6 +8,7 @@
 #include "SysFile.h"
 #include "TargetCheck.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -35,8 +36,9 @@ QString joinTemporaryPrefix(const QString& result)
     return temporaryPrefixFor(result);
 }
 
-RunResult joinTargetRefusal(const QString& result, qint64 partCount)
+RunResult joinTargetRefusal(const QString& result, qint64 partCount, const QString& partsBase)
 {
+    const QString& parts = partsBase.isEmpty() ? result : partsBase;
     const FileStatus existing = statusOf(result, true);
     if (existing.kind == FileKind::Directory)
         return RunResult::failed(RunResult::CreateResult, result, EISDIR);
@@ -49,7 +51,7 @@ RunResult joinTargetRefusal(const QString& result, qint64 partCount)
         const FileIdentity resultId = existing.identity;
         const QString canonical = resultId.valid ? QString() : QFileInfo(result).canonicalFilePath();
         for (qint64 number = 1; number <= partCount; ++number) {
-            if (namesSameFile(resultId, canonical, partFileName(result, number)))
+            if (namesSameFile(resultId, canonical, partFileName(parts, number)))
                 return RunResult::failed(RunResult::CreateResult, result, EINVAL);
         }
     }
@@ -85,6 +87,43 @@ FinalAttributes finalAttributes(const FileStatus& old, const PartsSeen& seen)
             attributes.mode &= ~quint32(0060);
     }
     return attributes;
+}
+}
+
+QString joinDestination(const JoinRequest& request)
+{
+    if (request.targetFolder.isEmpty())
+        return request.result;
+    return QDir(request.targetFolder).filePath(QFileInfo(request.result).fileName());
+}
+
+namespace {
+// Two spellings of one name: the same file name in the same folder.
+bool sameName(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.fileName() != second.fileName())
+        return false;
+    if (first.absoluteFilePath() == second.absoluteFilePath())
+        return true;
+    const FileIdentity folder = identityOf(first.path());
+    return folder.valid ? folder == identityOf(second.path())
+                        : !first.canonicalPath().isEmpty() && first.canonicalPath() == second.canonicalPath();
+}
+
+RunResult takeLock(SetLock& lock, const QString& base)
+{
+    switch (lock.acquire(base)) {
+    case SetLock::Status::Acquired:
+        return {};
+    case SetLock::Status::Busy:
+        return RunResult::failed(RunResult::InUse, base, 0);
+    case SetLock::Status::Failed:
+        break;
+    }
+    return RunResult::failed(RunResult::CreateResult, lock.nameTaken() ? SetLock::lockFileName(base) : base,
+                             lock.error());
 }
 }
 
@@ -136,54 +175,87 @@ bool sameFigures(const SetSurvey& shown, const SetSurvey& now)
     return figures(shown) == figures(now);
 }
 
+RunResult deleteJoinedParts(const QString& partsBase, const QList<FileIdentity>& joined)
+{
+    for (qsizetype i = 0; i < joined.size(); ++i) {
+        const QString name = partFileName(partsBase, i + 1);
+        const FileStatus own = statusOf(name, false);
+        // A link is judged by what it leads to, as the join opened it, and
+        // then removed itself.
+        const FileIdentity now = own.kind == FileKind::Link ? identityOf(name, true) : own.identity;
+        if ((own.kind != FileKind::Regular && own.kind != FileKind::Link) || !(now == joined[i]))
+            continue;
+        if (const int error = removeEntry(name, false)) {
+            RunResult result = RunResult::failed(RunResult::DeletePart, name, error);
+            result.parts = joined.size();
+            return result;
+        }
+    }
+    return {};
+}
+
 RunResult joinParts(const JoinRequest& request, RunControl& control)
 {
     const QFileInfo result(request.result);
     if (request.result.isEmpty() || result.fileName().isEmpty())
         return RunResult::failed(RunResult::CreateResult, request.result, ENOENT);
+    const QString written = joinDestination(request);
     const qint64 partCount = request.partSizes.size();
     // No parts make no result: the file of that name is not emptied.
     if (partCount == 0)
         return RunResult::failed(RunResult::OpenPart, partFileName(request.result, 1), ENOENT);
-    if (RunResult refusal = joinTargetRefusal(request.result, partCount); refusal.outcome != RunResult::Finished)
+    if (RunResult refusal = joinTargetRefusal(written, partCount, request.result);
+        refusal.outcome != RunResult::Finished)
         return refusal;
 
-    SetLock lock;
-    switch (lock.acquire(request.result)) {
-    case SetLock::Status::Acquired:
-        break;
-    case SetLock::Status::Busy:
-        return RunResult::failed(RunResult::InUse, request.result, 0);
-    case SetLock::Status::Failed:
-        return RunResult::failed(RunResult::CreateResult,
-                                 lock.nameTaken() ? SetLock::lockFileName(request.result) : request.result,
-                                 lock.error());
+    // The destination's lock keeps two runs from writing one file; the
+    // set's keeps a split from rewriting the parts while they are read. A
+    // join into another folder reads the parts' folder only, which may be
+    // read-only (a CD, a write-protected stick): there no lock file can be
+    // made, and no split can rewrite the parts either.
+    SetLock destinationLock;
+    if (RunResult refused = takeLock(destinationLock, written); refused.outcome != RunResult::Finished)
+        return refused;
+    SetLock setLock;
+    if (!sameName(written, request.result)) {
+        if (RunResult refused = takeLock(setLock, request.result); refused.failure == RunResult::InUse)
+            return refused;
     }
-    AtomicReplace replace(request.result);
+    AtomicReplace replace(written);
     replace.removeStaleTemporaries();
     removeStaleSplitTemporaries(request.result);
 
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
-    const VolumeInfo volume = volumes->volumeOf(result.path());
-    if (RunResult refused = checkJoinTarget(request.result, request.partSizes, volume, request.copy.allowKernelCopy);
+    VolumeInfo volume = volumes->volumeOf(QFileInfo(written).path());
+    // Blocks are shared only with parts on the same file system.
+    if (volume.kind == VolumeInfo::Kind::SharesExtents
+        && !(identityOf(QFileInfo(request.result).path()).device == identityOf(QFileInfo(written).path()).device))
+        volume.kind = VolumeInfo::Kind::Ordinary;
+    if (RunResult refused = checkJoinTarget(written, request.partSizes, volume, request.copy.allowKernelCopy,
+                                            request.result);
         refused.outcome != RunResult::Finished)
         return refused;
     // Private until it is finished: the final mode comes just before the rename.
     if (!replace.create(0600))
-        return RunResult::failed(RunResult::CreateResult, request.result, replace.error());
+        return RunResult::failed(RunResult::CreateResult, written, replace.error());
 
     CopyOptions copy = request.copy;
     // Parts of whole blocks share their blocks with the result where the
     // file system can.
     copy.cloneBlockSize = volume.kind == VolumeInfo::Kind::SharesExtents ? volume.blockSize : 0;
-    const FileStatus old = statusOf(request.result, false);
+    const FileStatus old = statusOf(written, false);
     PartsSeen seen;
     seen.owner = old.owner;
     seen.group = old.group;
-    RunResult outcome = copyParts(request.result, request.partSizes, replace.file(), copy, control, seen);
+    RunResult outcome = copyParts(request.result, request.partSizes, replace.file(), written, copy, control, seen);
     if (outcome.outcome == RunResult::Finished) {
-        if (const int error = replace.commit(finalAttributes(old, seen)))
-            outcome = RunResult::failed(RunResult::WriteFile, request.result, error);
+        FinalAttributes attributes = finalAttributes(old, seen);
+        // Parts are deleted only once the result is on the disk for good.
+        attributes.durable = request.deleteParts;
+        if (const int error = replace.commit(attributes))
+            outcome = RunResult::failed(RunResult::WriteFile, written, error);
+        else if (request.deleteParts)
+            outcome = deleteJoinedParts(request.result, seen.opened);
     }
     outcome.parts = partCount;
     return outcome;

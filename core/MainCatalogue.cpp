@@ -153,6 +153,45 @@ const TextCatalogue& mainCatalogue()
         // The survey's singular of IDS_26.
         {S::Strings, "IDS_114", " Datei. ", " file. "},
 
+        // A join that deleted its parts: the result is whole, this part stays.
+        {S::Strings, "IDS_140", "Zusammengeklebt, aber ein Teil ließ sich nicht löschen: '",
+         "Pasted together, but a part could not be deleted: '"},
+
+        // The batch command line: its options' help, value names and errors.
+        {S::Strings, "IDS_141", "Datei ohne Fenster in Teile schneiden", "cut a file into parts without a window"},
+        {S::Strings, "IDS_142", "die Teile eines Satzes ohne Fenster zusammenkleben",
+         "paste the parts of a set together without a window"},
+        {S::Strings, "IDS_143", "Teil", "part"},
+        {S::Strings, "IDS_144", "Teilgröße: Bytes, oder mit K, M, G (1024er-Einheiten: 1K = 1024 Bytes, 1M = 1024K)",
+         "part size: bytes, or with K, M, G (1024-based: 1K = 1024 bytes, 1M = 1024K)"},
+        {S::Strings, "IDS_145", "Größe", "size"},
+        {S::Strings, "IDS_146", "in N gleich große Teile schneiden", "cut into N equal parts"},
+        {S::Strings, "IDS_147", "Teilgröße einer Vorgabe: fat32, cd, dvd, mail (auch mit dem Fenster)",
+         "part size of a preset: fat32, cd, dvd, mail (also with the window)"},
+        {S::Strings, "IDS_148", "Vorgabe", "preset"},
+        {S::Strings, "IDS_149", "Teile oder Ergebnis in diesen Ordner schreiben (sonst daneben)",
+         "write the parts or the result into this folder (else beside)"},
+        {S::Strings, "IDS_150", "Ordner", "folder"},
+        {S::Strings, "IDS_151", "eine vorhandene Zieldatei ersetzen", "replace an existing target file"},
+        {S::Strings, "IDS_152", "die Teile nach gelungenem Zusammenkleben löschen",
+         "delete the parts after a good paste"},
+        {S::Strings, "IDS_153", "keine Fortschrittsanzeige und keine Erfolgsmeldung",
+         "no progress and no success message"},
+        {S::Strings, "IDS_154", "unbekannte Vorgabe (fat32, cd, dvd, mail): ", "unknown preset (fat32, cd, dvd, mail): "},
+        {S::Strings, "IDS_155", "nur mit --split oder --join sinnvoll: ", "goes only with --split or --join: "},
+        {S::Strings, "IDS_156", "--split und --join schließen sich aus", "--split and --join exclude each other"},
+        {S::Strings, "IDS_157", "--split braucht genau eines von --size, --parts, --preset",
+         "--split needs exactly one of --size, --parts, --preset"},
+        {S::Strings, "IDS_158", "keine gültige Größe: ", "not a valid size: "},
+        {S::Strings, "IDS_159", "keine gültige Teilezahl (1 bis 9999): ", "not a valid number of parts (1 to 9999): "},
+        {S::Strings, "IDS_160", "--join nimmt kein --size, --parts oder --preset",
+         "--join takes no --size, --parts or --preset"},
+        // %1 the parts "N equal parts" really gives, %2 their size in bytes.
+        {S::Strings, "IDS_161", "%1 Teile zu %2 Bytes", "%1 parts of %2 bytes"},
+        // A join that would replace a file, without --force: the name follows.
+        {S::Strings, "IDS_162", "Zieldatei existiert bereits (--force ersetzt sie): ",
+         "Target file already exists (--force replaces it): "},
+
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
          "Cuts a file into numbered parts and puts such parts back together."},

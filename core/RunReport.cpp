@@ -147,6 +147,8 @@ Notice joinNotice(const Texts& text, const RunResult& result, const QString& res
         return fileError(text, "IDS_35", result);
     case RunResult::ReadFile:
         return fileError(text, "IDS_39", result);
+    case RunResult::DeletePart:
+        return fileError(text, "IDS_140", result);
     default:
         return fileError(text, "IDS_20", result);
     }

@@ -30,6 +30,7 @@ struct RunResult {
         InUse,           // another run is working on the same set
         NoSpace,         // the folder has too little free space: see needed and available
         FatPartTooLarge, // a part of 4 GiB or more cannot be stored on the FAT drive
+        DeletePart,      // the join was finished and renamed, but a part it read could not be deleted
     };
 
     Outcome outcome = Finished;

@@ -7,6 +7,8 @@
 #include "SysFile.h"
 #include "TargetCheck.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <cerrno>
 
@@ -63,8 +65,16 @@ RunResult removeOldFolders(const QList<SetEntry>& old)
 }
 }
 
+QString splitBaseName(const SplitRequest& request)
+{
+    if (request.targetFolder.isEmpty())
+        return request.source;
+    return QDir(request.targetFolder).filePath(QFileInfo(request.source).fileName());
+}
+
 RunResult splitFile(const SplitRequest& request, RunControl& control)
 {
+    const QString base = splitBaseName(request);
     SysFile source;
     if (!source.openRead(request.source))
         return RunResult::failed(source.notRegular() ? RunResult::NotRegular : RunResult::OpenSource,
@@ -82,29 +92,29 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     }
 
     SetLock lock;
-    switch (lock.acquire(request.source)) {
+    switch (lock.acquire(base)) {
     case SetLock::Status::Acquired:
         break;
     case SetLock::Status::Busy:
         return RunResult::failed(RunResult::InUse, request.source, 0);
     case SetLock::Status::Failed: // no part could be made there either
         return RunResult::failed(RunResult::CreatePart,
-                                 lock.nameTaken() ? SetLock::lockFileName(request.source)
-                                                  : partFileName(request.source, 1),
+                                 lock.nameTaken() ? SetLock::lockFileName(base)
+                                                  : partFileName(base, 1),
                                  lock.error());
     }
     // With the set's lock held, no split of this set is running: any split
     // temporary of it was left by one that was killed.
-    removeStaleSplitTemporaries(request.source);
+    removeStaleSplitTemporaries(base);
 
-    const QList<SetEntry> oldSet = findSetEntries(request.source);
+    const QList<SetEntry> oldSet = findSetEntries(base);
     const auto volumes = request.volumes ? request.volumes : systemVolumes();
-    const VolumeInfo volume = splitVolume(request.source, opened, *volumes);
+    const VolumeInfo volume = splitVolume(base, opened, *volumes);
     if (RunResult refused = checkSplitTarget(request.source, opened, partSize, oldSet, volume,
                                              request.copy.allowKernelCopy);
         refused.outcome != RunResult::Finished)
         return refused;
-    if (const QString holder = setEntryHolding(request.source, opened.identity); !holder.isEmpty())
+    if (const QString holder = setEntryHolding(base, opened.identity); !holder.isEmpty())
         return RunResult::failed(RunResult::DeleteOldSet, holder, EBUSY);
     const RunResult::OldSet oldSetIfKept = oldSet.isEmpty() ? RunResult::Untouched : RunResult::Kept;
     // Stop pressed while the folder was checked: the old set is still whole
@@ -129,10 +139,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         result.parts = 0;
         return result;
     };
-    if (RunResult removal = keepOldSet ? removeOldFolders(oldSet) : removeOldSet(request.source, oldSet);
+    if (RunResult removal = keepOldSet ? removeOldFolders(oldSet) : removeOldSet(base, oldSet);
         removal.outcome != RunResult::Finished) {
         // An old set whose first entry could not be removed is still whole.
-        const bool someGone = !keepOldSet && findSetEntries(request.source).size() < oldSet.size();
+        const bool someGone = !keepOldSet && findSetEntries(base).size() < oldSet.size();
         removal.oldSet = someGone ? RunResult::Deleted : oldSetIfKept;
         return removal;
     }
@@ -140,12 +150,12 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     CopyOptions copy = request.copy;
     // Parts of whole blocks share the source's blocks where the file system can.
     copy.cloneBlockSize = volume.kind == VolumeInfo::Kind::SharesExtents ? volume.blockSize : 0;
-    SplitStaging staging(request.source, partModeFor(opened));
+    SplitStaging staging(base, partModeFor(opened));
     PercentTracker tracker(control, total);
     const CopyProgress progress = [&](qint64 bytes) { return tracker.advance(bytes); };
     qint64 offset = 0;
     for (qint64 number = 1; offset < total; ++number) {
-        const QString name = partFileName(request.source, number);
+        const QString name = partFileName(base, number);
         SysFile part;
         if (!staging.createNext(part))
             return unfinished(RunResult::failed(RunResult::CreatePart, name, part.error()));

@@ -8,24 +8,30 @@
 #include <memory>
 
 struct SplitRequest {
-    QString source;       // also the base name of the parts
+    QString source;       // also the base name of the parts, unless targetFolder is set
     qint64 maxPartSize;   // at least 1
     CopyOptions copy;
     std::shared_ptr<const VolumeProbe> volumes = nullptr; // null: the real file systems
+    // Where the parts go; empty: beside the source.
+    QString targetFolder = {};
 };
 
+// The base name of the parts a request writes: the source itself, or the
+// source's file name in the target folder.
+QString splitBaseName(const SplitRequest& request);
+
 // Writes source.dd0001, ... of maxPartSize bytes each (the last holds the
-// rest; an empty source writes none) in place of an old part set of the
-// source. Before anything is deleted the run takes the set's lock (another
-// run on it: InUse), removes split temporaries a killed run left, and
-// checks the folder (FAT: FatPartTooLarge; too little free space: NoSpace).
-// The parts are written under hidden temporary names and named only once
-// the last one is complete (see SplitStaging). Where the folder has room
-// for both sets the old one stays until then; where it has not, it is
-// deleted first. A source whose size, modification time, change time,
-// device or inode differs after the last part from what it was at the start
-// fails the run (Changed). Parts get the source's read and write bits,
-// masked by the umask. A
-// stop or a failure removes what the run wrote, and the result's oldSet
-// says whether the old set is still there.
+// rest; an empty source writes none) in place of an old part set, in the
+// folder splitBaseName gives; only that folder is written to. Before
+// anything is deleted the run takes the set's lock (another run on it:
+// InUse), removes split temporaries a killed run left, and checks that
+// folder (FAT: FatPartTooLarge; too little free space: NoSpace). The parts
+// are written under hidden temporary names and named only once the last
+// one is complete (see SplitStaging). Where the folder has room for both
+// sets the old one stays until then; where it has not, it is deleted first.
+// A source whose size, modification time, change time, device or inode
+// differs after the last part from what it was at the start fails the run
+// (Changed). Parts get the source's read and write bits, masked by the
+// umask. A stop or a failure removes what the run wrote, and the result's
+// oldSet says whether the old set is still there.
 RunResult splitFile(const SplitRequest& request, RunControl& control);

@@ -56,9 +56,9 @@ qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize)
     return (count - 1) * roundUp(partSize, blockSize) + roundUp(last, blockSize);
 }
 
-VolumeInfo splitVolume(const QString& source, const FileStatus& sourceStatus, const VolumeProbe& volumes)
+VolumeInfo splitVolume(const QString& base, const FileStatus& sourceStatus, const VolumeProbe& volumes)
 {
-    const QString folder = QFileInfo(source).path();
+    const QString folder = QFileInfo(base).path();
     VolumeInfo info = volumes.volumeOf(folder);
     // Blocks are shared only with a source on the same file system.
     if (info.kind == VolumeInfo::Kind::SharesExtents
@@ -102,8 +102,9 @@ RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus
 }
 
 RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeInfo& info,
-                          bool kernelCopy)
+                          bool kernelCopy, const QString& partsBase)
 {
+    const QString& parts = partsBase.isEmpty() ? result : partsBase;
     qint64 total = 0;
     for (const qint64 size : partSizes)
         total += qMax<qint64>(0, size);
@@ -140,7 +141,7 @@ RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes,
         for (qsizetype i = 0; i < partSizes.size(); ++i) {
             if (!copied[i])
                 continue;
-            const FileStatus part = statusOf(partFileName(result, i + 1), true);
+            const FileStatus part = statusOf(partFileName(parts, i + 1), true);
             allocated += part.kind != FileKind::Regular
                              ? roundUp(partSizes[i], info.blockSize)
                              : qMin(roundUp(partSizes[i], info.blockSize), part.allocated + info.blockSize);

@@ -15,12 +15,12 @@ inline constexpr qint64 FatLargestFile = 4294967295LL;
 // part is rounded up to whole blocks.
 qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize);
 
-// The file system of the source's folder; blocks count as shared only
-// where the source lies on that same file system.
-VolumeInfo splitVolume(const QString& source, const FileStatus& sourceStatus, const VolumeProbe& volumes);
+// The file system of the folder the parts of base go to; blocks count as
+// shared only where the source lies on that same file system.
+VolumeInfo splitVolume(const QString& base, const FileStatus& sourceStatus, const VolumeProbe& volumes);
 
-// Checks, before a split deletes the old set, that the source's folder can
-// hold the parts: FAT takes no part of 4 GiB or more, and the free space
+// Checks, before a split deletes the old set, that the parts' folder (info)
+// can hold them: FAT takes no part of 4 GiB or more, and the free space
 // plus what deleting the old set frees must cover the parts. On a file
 // system whose copies share blocks (and with the kernel's copy allowed),
 // parts of whole blocks are clones and need no space: the copy itself
@@ -35,6 +35,6 @@ RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus
 // room for the whole result beside whatever file has its name now (where
 // blocks can be shared, for the parts that are copied, not cloned), and
 // that a FAT drive is not given a result of 4 GiB or more (CreateResult
-// with EFBIG).
+// with EFBIG). The parts are partsBase.dd0001, ...; empty: result's own.
 RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeInfo& info,
-                          bool kernelCopy);
+                          bool kernelCopy, const QString& partsBase = QString());

@@ -36,9 +36,9 @@ grep -q '^Aufruf: .*parzello \[Optionen\] \[Datei\]' "$OUT" && grep -q 'Zeigt Ve
 expect 0 en_GB.UTF-8 --help
 grep -q '^Usage: .*parzello \[options\] \[file\]' "$OUT" && grep -q 'Displays version information' "$OUT" \
   || fail "English help: $(cat "$OUT")"
-expect 1 de_DE.UTF-8 --foo
+expect 2 de_DE.UTF-8 --foo
 grep -q "Unbekannte Option 'foo'" "$ERR" || fail "unknown option: $(cat "$ERR")"
-expect 1 en_US.UTF-8 one two
+expect 2 en_US.UTF-8 one two
 grep -q 'give at most one file' "$ERR" || fail "two files: $(cat "$ERR")"
 [ ! -s "$OUT" ] || fail "an error went to standard output"
 # Addresses and names the program cannot open: a message in the user's

@@ -51,7 +51,9 @@ dpkg-deb -x "$DEB" "$OUT/root"
 ID=org.parzello.Parzello
 for f in usr/bin/parzello usr/share/applications/$ID.desktop usr/share/metainfo/$ID.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$ID.svg usr/share/mime/packages/$ID.xml \
-         usr/share/doc/parzello/copyright usr/share/doc/parzello/changelog.gz usr/share/man/man1/parzello.1.gz; do
+         usr/share/doc/parzello/copyright usr/share/doc/parzello/changelog.gz usr/share/man/man1/parzello.1.gz \
+         usr/share/kio/servicemenus/$ID.cut.desktop usr/share/kio/servicemenus/$ID.paste.desktop \
+         usr/share/nemo/actions/$ID.cut.nemo_action usr/share/nemo/actions/$ID.paste.nemo_action; do
   [ -f "$OUT/root/$f" ] || fail "the package lacks /$f"
 done
 file "$OUT/root/usr/bin/parzello" | grep -q ', stripped' || fail "the binary is not stripped"

@@ -16,6 +16,13 @@ for f in bin/parzello share/applications/$ID.desktop share/metainfo/$ID.metainfo
   [ -f "$PREFIX/$f" ] || fail "missing after install: $f"
 done
 [ -x "$PREFIX/bin/parzello" ] || fail "bin/parzello is not executable"
+# File manager actions: KDE Frameworks 6 runs a service menu only when it is executable.
+for f in kio/servicemenus/$ID.cut.desktop kio/servicemenus/$ID.paste.desktop; do
+  [ -x "$PREFIX/share/$f" ] || fail "missing or not executable after install: $f"
+done
+for f in nemo/actions/$ID.cut.nemo_action nemo/actions/$ID.paste.nemo_action; do
+  [ -f "$PREFIX/share/$f" ] || fail "missing after install: $f"
+done
 desktop-file-validate "$PREFIX/share/applications/$ID.desktop"
 appstreamcli validate --no-net "$PREFIX/share/metainfo/$ID.metainfo.xml"
 # Debian ships no schema for shared-mime-info's files: xmllint checks the

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "SplitPage.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
 
@@ -90,6 +91,94 @@ private slots:
             QVERIFY(line.text.isEmpty());
         else if (outcome == Outcome::Fail)
             QVERIFY2(!line.text.contains(QLatin1String("does not exist")), qPrintable(line.text));
+    }
+
+    // The batch forms: what each option gives, and each wrong combination.
+    void batch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<qint64>("partSize");
+        QTest::addColumn<qint64>("equalParts");
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QString>("into");
+        QTest::addColumn<QString>("flags"); // f force, d delete-parts, q quiet
+        QTest::addColumn<QString>("error");
+        const QString cwd = QDir::currentPath() + u'/';
+        const auto split = Outcome::Split;
+        const auto join = Outcome::Join;
+        const auto fail = Outcome::Fail;
+        QTest::newRow("bytes") << QStringList{"--split", "a.bin", "--size", "1000"} << split << qint64(1000)
+                               << qint64(0) << -1 << "" << "" << "";
+        QTest::newRow("K") << QStringList{"--split", "a.bin", "--size", "3K"} << split << qint64(3072) << qint64(0)
+                           << -1 << "" << "" << "";
+        QTest::newRow("m, into") << QStringList{"--split=a.bin", "--size=2m", "--into", "out"} << split
+                                 << qint64(2 << 20) << qint64(0) << -1 << cwd + "out" << "" << "";
+        QTest::newRow("G, quiet") << QStringList{"--quiet", "--split", "a.bin", "--size", "4G"} << split
+                                  << (qint64(4) << 30) << qint64(0) << -1 << "" << "q" << "";
+        QTest::newRow("parts") << QStringList{"--split", "a.bin", "--parts", "7"} << split << qint64(0) << qint64(7)
+                               << -1 << "" << "" << "";
+        QTest::newRow("preset fat32") << QStringList{"--split", "a.bin", "--preset", "FAT32"} << split
+                                      << qint64(4095) * 1048576 << qint64(0) << 0 << "" << "" << "";
+        QTest::newRow("preset mail") << QStringList{"--split", "a.bin", "--preset", "mail"} << split
+                                     << qint64(17) * 1048576 << qint64(0) << 3 << "" << "" << "";
+        QTest::newRow("join, all flags") << QStringList{"--join", "a.bin.dd0001", "--into", "/x", "--force",
+                                                        "--delete-parts", "--quiet"}
+                                         << join << qint64(0) << qint64(0) << -1 << "/x" << "fdq" << "";
+        QTest::newRow("window with a preset") << QStringList{"--preset", "dvd", "a.bin"} << Outcome::OpenWindow
+                                              << qint64(0) << qint64(0) << 2 << "" << "" << "";
+        QTest::newRow("no size") << QStringList{"--split", "a.bin"} << fail << qint64(0) << qint64(0) << -1 << ""
+                                 << "" << "exactly one of";
+        QTest::newRow("two sizes") << QStringList{"--split", "a.bin", "--size", "1", "--parts", "2"} << fail
+                                   << qint64(0) << qint64(0) << -1 << "" << "" << "exactly one of";
+        QTest::newRow("size 0") << QStringList{"--split", "a.bin", "--size", "0"} << fail << qint64(0) << qint64(0)
+                                << -1 << "" << "" << "not a valid size: 0";
+        QTest::newRow("size 1.5M") << QStringList{"--split", "a.bin", "--size", "1.5M"} << fail << qint64(0)
+                                   << qint64(0) << -1 << "" << "" << "not a valid size";
+        QTest::newRow("size beyond 64 bits") << QStringList{"--split", "a.bin", "--size", "9000000000000000000K"}
+                                             << fail << qint64(0) << qint64(0) << -1 << "" << "" << "not a valid size";
+        QTest::newRow("parts 10000") << QStringList{"--split", "a.bin", "--parts", "10000"} << fail << qint64(0)
+                                     << qint64(0) << -1 << "" << "" << "1 to 9999";
+        QTest::newRow("unknown preset") << QStringList{"--preset", "floppy", "a.bin"} << fail << qint64(0)
+                                        << qint64(0) << 0 << "" << "" << "unknown preset";
+        QTest::newRow("split and join") << QStringList{"--split", "a", "--join", "b"} << fail << qint64(0)
+                                        << qint64(0) << -1 << "" << "" << "exclude each other";
+        QTest::newRow("join with size") << QStringList{"--join", "a.dd0001", "--size", "1"} << fail << qint64(0)
+                                        << qint64(0) << -1 << "" << "" << "--join takes no";
+        QTest::newRow("split with force") << QStringList{"--split", "a", "--size", "1", "--force"} << fail
+                                          << qint64(0) << qint64(0) << -1 << "" << "" << "goes only with";
+        QTest::newRow("force alone") << QStringList{"--force", "a.bin"} << fail << qint64(0) << qint64(0) << -1
+                                     << "" << "" << "goes only with --split or --join: --force";
+        QTest::newRow("batch and a file") << QStringList{"--split", "a", "--size", "1", "b"} << fail << qint64(0)
+                                          << qint64(0) << -1 << "" << "" << "at most one file";
+    }
+    void batch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Outcome, outcome);
+        QFETCH(qint64, partSize);
+        QFETCH(qint64, equalParts);
+        QFETCH(int, preset);
+        QFETCH(QString, into);
+        QFETCH(QString, flags);
+        QFETCH(QString, error);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        arguments.prepend(QStringLiteral("parzello"));
+        const CommandLine line = readCommandLine(arguments);
+        QCOMPARE(line.outcome, outcome);
+        if (outcome == Outcome::Fail) {
+            QVERIFY2(line.text.contains(error), qPrintable(line.text));
+            QCOMPARE(line.failCode, int(ExitUsage));
+            return;
+        }
+        QCOMPARE(line.partSize, partSize);
+        QCOMPARE(line.equalParts, equalParts);
+        QCOMPARE(line.preset, preset);
+        QCOMPARE(line.into, into);
+        QCOMPARE(line.force, flags.contains(u'f'));
+        QCOMPARE(line.deleteParts, flags.contains(u'd'));
+        QCOMPARE(line.quiet, flags.contains(u'q'));
+        QVERIFY(line.file.startsWith(u'/'));
     }
 
     // A name that truly holds U+FFFD is a name like any other.
@@ -202,6 +291,22 @@ private slots:
             // A missing part fills no field: the notice says which name was given.
             QCOMPARE(win.last().message.informative, dir.filePath(argument));
         }
+    }
+
+    // `parzello --preset NAME FILE`: the window opens with the file measured
+    // and the preset's size chosen, as if picked from the menu.
+    void presetForTheWindow()
+    {
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), 5000);
+        Window win("en_US");
+        win.w->openFile(dir.filePath("a.bin"));
+        auto* page = win.w->findChild<SplitPage*>();
+        QVERIFY(page);
+        page->choosePreset(0);
+        QCOMPARE(win.text("EditMAX"), QStringLiteral("4095"));
+        QCOMPARE(win.w->splitPage().figures().MaxPartSize, qint64(4095) * 1048576);
+        QVERIFY(win.startEnabled());
     }
 
     // The next "..." starts in the opened file's folder, as after choosing it there.

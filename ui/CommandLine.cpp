@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include "PartPresets.h"
+#include "PartSet.h"
+#include "PartSizing.h"
 #include "TextCatalogue.h"
 
 #include <QCommandLineParser>
@@ -14,6 +17,8 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -67,6 +72,68 @@ NamedFile namedFile(const QString& argument)
 }
 }
 
+namespace {
+// The batch forms: which options go with --split and --join is checked
+// here, each wrong one named.
+template<typename Fail>
+CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Language language, const Fail& fail)
+{
+    const auto text = [language](const char* key) { return GetTextOrDefault(QLatin1String(key), language); };
+    const bool split = parser.isSet(QStringLiteral("split"));
+    if (split && parser.isSet(QStringLiteral("join")))
+        return fail(text("IDS_156"));
+    if (!parser.positionalArguments().isEmpty())
+        return fail(text("IDS_72"));
+    const QString given = parser.value(split ? QStringLiteral("split") : QStringLiteral("join"));
+    if (given.isEmpty())
+        return fail(text("IDS_0"));
+    const NamedFile named = namedFile(given);
+    if (!named.errorKey.isEmpty()) {
+        CommandLine failed = fail(GetTextOrDefault(named.errorKey, language) + given);
+        failed.failCode = ExitFailed;
+        return failed;
+    }
+    line.file = named.path;
+    if (parser.isSet(QStringLiteral("into"))) {
+        line.into = QDir::current().absoluteFilePath(parser.value(QStringLiteral("into")));
+        if (parser.value(QStringLiteral("into")).isEmpty())
+            return fail(text("IDS_150"));
+    }
+    line.quiet = parser.isSet(QStringLiteral("quiet"));
+    const int sizeChoices = int(parser.isSet(QStringLiteral("size"))) + int(parser.isSet(QStringLiteral("parts")))
+                            + int(line.preset >= 0);
+    if (split) {
+        line.outcome = CommandLine::Outcome::Split;
+        for (const char* joinOnly : {"force", "delete-parts"}) {
+            if (parser.isSet(QLatin1String(joinOnly)))
+                return fail(text("IDS_155") + QStringLiteral("--") + QLatin1String(joinOnly));
+        }
+        if (sizeChoices != 1)
+            return fail(text("IDS_157"));
+        if (parser.isSet(QStringLiteral("size"))) {
+            const std::optional<qint64> size = readBatchSize(parser.value(QStringLiteral("size")));
+            if (!size)
+                return fail(text("IDS_158") + parser.value(QStringLiteral("size")));
+            line.partSize = *size;
+        } else if (parser.isSet(QStringLiteral("parts"))) {
+            bool ok = false;
+            line.equalParts = parser.value(QStringLiteral("parts")).toLongLong(&ok);
+            if (!ok || line.equalParts < 1 || line.equalParts > MaxPartCount)
+                return fail(text("IDS_159") + parser.value(QStringLiteral("parts")));
+        } else {
+            line.partSize = PartPresets[line.preset].megabytes * 1048576;
+        }
+        return line;
+    }
+    line.outcome = CommandLine::Outcome::Join;
+    if (sizeChoices != 0)
+        return fail(text("IDS_160"));
+    line.force = parser.isSet(QStringLiteral("force"));
+    line.deleteParts = parser.isSet(QStringLiteral("delete-parts"));
+    return line;
+}
+}
+
 CommandLine readCommandLine(const QStringList& arguments)
 {
     const Language language = startupLanguage(QLocale());
@@ -84,6 +151,18 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QString fileName = GetTextOrDefault(QStringLiteral("IDS_73"), language);
     parser.addPositionalArgument(fileName, GetTextOrDefault(QStringLiteral("IDS_71"), language),
                                  u'[' + fileName + u']');
+    const auto text = [language](const char* key) { return GetTextOrDefault(QLatin1String(key), language); };
+    const QCommandLineOption splitOption(QStringLiteral("split"), text("IDS_141"), fileName);
+    const QCommandLineOption joinOption(QStringLiteral("join"), text("IDS_142"), text("IDS_143"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), text("IDS_144"), text("IDS_145"));
+    const QCommandLineOption partsOption(QStringLiteral("parts"), text("IDS_146"), QStringLiteral("N"));
+    const QCommandLineOption presetOption(QStringLiteral("preset"), text("IDS_147"), text("IDS_148"));
+    const QCommandLineOption intoOption(QStringLiteral("into"), text("IDS_149"), text("IDS_150"));
+    const QCommandLineOption forceOption(QStringLiteral("force"), text("IDS_151"));
+    const QCommandLineOption deleteOption(QStringLiteral("delete-parts"), text("IDS_152"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), text("IDS_153"));
+    parser.addOptions({splitOption, joinOption, sizeOption, partsOption, presetOption, intoOption, forceOption,
+                       deleteOption, quietOption});
 
     CommandLine line;
     const auto fail = [&](const QString& error) {
@@ -106,6 +185,20 @@ CommandLine readCommandLine(const QStringList& arguments)
         line.text = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
         return line;
     }
+    if (parser.isSet(presetOption)) {
+        line.preset = presetByName(parser.value(presetOption));
+        if (line.preset < 0)
+            return fail(text("IDS_154") + parser.value(presetOption));
+    }
+    const bool split = parser.isSet(splitOption);
+    const bool join = parser.isSet(joinOption);
+    if (split || join)
+        return batchLine(parser, line, language, fail);
+    for (const QCommandLineOption* batchOnly : {&sizeOption, &partsOption, &intoOption, &forceOption, &deleteOption,
+                                                &quietOption}) {
+        if (parser.isSet(*batchOnly))
+            return fail(text("IDS_155") + QStringLiteral("--") + batchOnly->names().constFirst());
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return fail(GetTextOrDefault(QStringLiteral("IDS_72"), language));
@@ -115,6 +208,7 @@ CommandLine readCommandLine(const QStringList& arguments)
     const NamedFile named = namedFile(files.constFirst());
     if (!named.errorKey.isEmpty()) {
         line.outcome = CommandLine::Outcome::Fail;
+        line.failCode = ExitFailed;
         line.text = QCoreApplication::applicationName() + QStringLiteral(": ")
                     + GetTextOrDefault(named.errorKey, language) + files.constFirst() + u'\n';
         return line;
@@ -154,5 +248,30 @@ int reportCommandLine(const CommandLine& line)
     const bool failed = line.outcome == CommandLine::Outcome::Fail;
     std::fputs(line.text.toLocal8Bit().constData(), failed ? stderr : stdout);
     std::fflush(failed ? stderr : stdout);
-    return failed ? 1 : 0;
+    return failed ? line.failCode : ExitDone;
+}
+
+std::optional<qint64> readBatchSize(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,19})([KMGkmg]?)$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = match.captured(1).toLongLong(&ok);
+    const QString unit = match.captured(2).toUpper();
+    const int shift = unit == u"K" ? 10 : unit == u"M" ? 20 : unit == u"G" ? 30 : 0;
+    if (!ok || number < 1 || number > (std::numeric_limits<qint64>::max() >> shift))
+        return std::nullopt;
+    return number << shift;
+}
+
+int presetByName(const QString& name)
+{
+    static const char* const names[] = {"fat32", "cd", "dvd", "mail"};
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }

@@ -2,17 +2,45 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the command line asks for: the window (with the file to open, if
 // any), or a text to print and an exit code instead of the window.
 struct CommandLine {
-    enum class Outcome { OpenWindow, Print, Fail };
+    enum class Outcome { OpenWindow, Print, Fail, Split, Join };
     Outcome outcome = Outcome::OpenWindow;
     QString file; // absolute, taken from the current folder; empty for none
     QString text; // help or version for Print, error and help for Fail
+
+    // A preset chosen by name (index into PartPresets), -1 for none: the
+    // window opens with it chosen, a split cuts parts of its size.
+    int preset = -1;
+    // Split: the part size in bytes, or the number of equal parts wanted
+    // (each 0 when not given).
+    qint64 partSize = 0;
+    qint64 equalParts = 0;
+    QString into; // the target folder, absolute; empty: beside the file
+    bool force = false;       // join: replace a file that has the result's name
+    bool deleteParts = false; // join: delete the parts once the result is written
+    bool quiet = false;
+    // The exit code of Fail: a usage error, or a file that cannot be named.
+    int failCode = 2;
 };
 
-// `parzello [options] [FILE]`: --help and --version, at most one file.
+// Exit codes of the command line.
+enum BatchExit { ExitDone = 0, ExitFailed = 1, ExitUsage = 2, ExitRefused = 3 };
+
+// A size given as plain bytes or with K, M or G (1024-based), at least 1
+// byte and within 64 bits; nothing otherwise.
+std::optional<qint64> readBatchSize(const QString& text);
+// The index in PartPresets of fat32, cd, dvd or mail (any case); -1 otherwise.
+int presetByName(const QString& name);
+
+// `parzello [options] [FILE]`: --help and --version, at most one file;
+// `--preset NAME` with the window. The batch forms `--split FILE (--size
+// SIZE | --parts N | --preset NAME) [--into DIR]` and `--join PART [--into
+// DIR] [--force] [--delete-parts]`, with --quiet, give Split and Join; a
+// wrong combination fails (exit code 2, as any usage error).
 // "--" ends the options, so `parzello -- -name` opens the file "-name";
 // a lone "-" is a file of that name. FILE may be a file: URL, as a file
 // manager passes it (percent-encoded, host empty or localhost); any other

@@ -334,6 +334,12 @@ void SplitPage::showHints()
     m_hintLines->setVisible(!lines.isEmpty());
 }
 
+void SplitPage::choosePreset(int index)
+{
+    if (index >= 0 && index < int(std::size(PartPresets)))
+        PresetChosen(PartPresets[index].megabytes);
+}
+
 void SplitPage::PresetChosen(qint64 megabytes)
 {
     if (m_host.isBusy())

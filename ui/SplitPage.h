@@ -39,6 +39,9 @@ public:
     // if picked in the dialog, or only written into the field.
     void chooseSource(const QString& name);
     void nameSource(const QString& name);
+    // A preset named from outside the page (the command line), by its place
+    // in the preset menu.
+    void choosePreset(int index);
 
     // The designed unit, kB, once the unit list holds its texts.
     void selectDefaultUnit();

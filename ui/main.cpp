@@ -1,6 +1,8 @@
+#include "BatchCommand.h"
 #include "CommandLine.h"
 #include "EndSignals.h"
 #include "ParzelloMain.h"
+#include "SplitPage.h"
 
 #include <QApplication>
 #include <optional>
@@ -24,6 +26,10 @@ int main(int argc, char* argv[])
         setIdentity();
         if (!hasQtWindowOptions(QCoreApplication::arguments()))
             line = readCommandLine(QCoreApplication::arguments());
+        // The batch forms run here, under the core application alone, so
+        // they need no display.
+        if (line && (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join))
+            return runBatch(*line);
     }
     if (line && line->outcome != CommandLine::Outcome::OpenWindow)
         return reportCommandLine(*line);
@@ -33,6 +39,8 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
     if (!line) {
         line = readCommandLine(QCoreApplication::arguments());
+        if (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join)
+            return runBatch(*line);
         if (line->outcome != CommandLine::Outcome::OpenWindow)
             return reportCommandLine(*line);
     }
@@ -43,5 +51,13 @@ int main(int argc, char* argv[])
     if (!line->file.isEmpty())
         QMetaObject::invokeMethod(
             &window, [&window, file = line->file] { window.openFile(file); }, Qt::QueuedConnection);
+    if (line->preset >= 0)
+        QMetaObject::invokeMethod(
+            &window,
+            [&window, preset = line->preset] {
+                if (auto* page = window.findChild<SplitPage*>())
+                    page->choosePreset(preset);
+            },
+            Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,0 +1,99 @@
+#!/bin/bash
+# The batch command line, run as a user would, with no display at all: exit
+# codes, refusals, --force, --delete-parts, a stop by Ctrl+C mid-run, and
+# parts byte for byte what split -b writes.
+# Usage: batch_cli.sh PARZELLO_BINARY
+set -u
+BIN="$1"
+source "$(dirname "$0")/skip-lib.sh"
+fail() { echo "FAILED: $*"; exit 1; }
+DIR="$(mktemp -d)"
+SLOW=/sys/fs/cgroup/cpu/parzello-batch-$$
+cleanup() {
+  mountpoint -q "$DIR/w/stick" && umount "$DIR/w/stick"
+  [ -d "$SLOW" ] && { cat "$SLOW/tasks" >/sys/fs/cgroup/cpu/tasks 2>/dev/null; rmdir "$SLOW"; }
+  rm -rf "$DIR"
+}
+trap cleanup EXIT
+run() { # run ARGS... ; exit code in RC, stdout in OUT, stderr in ERR
+  RC=0
+  timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL= LANG=en_US.UTF-8 \
+    "$BIN" "$@" >"$DIR/out" 2>"$DIR/err" </dev/null || RC=$?
+  OUT="$(cat "$DIR/out")"; ERR="$(cat "$DIR/err")"
+}
+expect() { local want="$1"; shift; run "$@"; [ "$RC" = "$want" ] || fail "parzello $* exited $RC, not $want: $ERR"; }
+
+mkdir "$DIR/w" && cd "$DIR/w" || exit 1
+head -c 2500000 /dev/urandom >a.bin
+expect 0 --split a.bin --size 1M
+[ -z "$ERR" ] || fail "standard error is no terminal, yet got: $ERR"
+split -b 1048576 -a 4 --numeric-suffixes=1 a.bin gnu.
+for n in 0001 0002 0003; do cmp -s "a.bin.dd$n" "gnu.$n" || fail "part $n differs from split -b"; done
+[ "$(ls -A | grep -vc '^gnu\.')" = 4 ] || fail "more than the parts beside the source: $(ls -A)"
+echo "split: parts as split -b writes them, no lock left"
+
+mkdir out
+expect 0 --split a.bin --parts 4 --into out --quiet
+[ "$(ls out)" = "$(printf 'a.bin.dd0001\na.bin.dd0002\na.bin.dd0003\na.bin.dd0004')" ] || fail "--into: $(ls -A out)"
+[ -z "$OUT" ] || fail "--quiet printed: $OUT"
+expect 0 --split a.bin --parts 3 --into out
+grep -q '^3 parts of 833,334 bytes' <<<"$OUT" || fail "--parts did not print its count: $OUT"
+[ "$(ls out | wc -l)" = 3 ] || fail "the old set in the target was not replaced: $(ls out)"
+
+expect 2 --frob
+grep -q "Unknown option 'frob'" <<<"$ERR" || fail "unknown option: $ERR"
+expect 2 --split a.bin
+expect 2 --split a.bin --size 1.5M
+echo "usage errors give 2"
+
+# A join that would replace a file is refused without --force.
+expect 3 --join out/a.bin.dd0002 --into .
+grep -q 'already exists' <<<"$ERR" || fail "refusal without --force: $ERR"
+cp a.bin keep.bin
+expect 0 --join out/a.bin.dd0002 --into . --force --delete-parts
+cmp -s a.bin keep.bin || fail "--force: the joined file differs"
+[ -z "$(ls -A out)" ] || fail "--delete-parts left: $(ls -A out)"
+expect 1 --join out/a.bin.dd0001
+echo "join: refused without --force, replaced with it, parts deleted on request"
+
+# Another run on the set: refused before anything is written.
+flock -n .a.bin.pzlk sleep 20 &
+HOLDER=$!
+sleep 0.3
+expect 3 --split a.bin --size 1M
+kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
+rm -f .a.bin.pzlk # made by flock, not by us
+grep -q 'a.bin.dd0001' <<<"$(ls)" || fail "a refused split deleted the old set"
+echo "a set in use gives 3"
+
+if [ "$(id -u)" -ne 0 ]; then
+  skip_test "the small tmpfs and the slowed run need root"
+fi
+mkdir stick
+mount -t tmpfs -o size=1m tmpfs stick || fail "mount refused a small tmpfs"
+expect 3 --split a.bin --size 1M --into stick
+[ -z "$(ls -A stick)" ] || fail "a split refused for space wrote: $(ls -A stick)"
+echo "too little space in the target gives 3"
+
+# Ctrl+C mid-run: the program runs in a cgroup with 1 % of a core, so the
+# signal surely comes while it copies; it stops as Stop does.
+mkdir "$SLOW" && echo 3000 >"$SLOW/cpu.cfs_quota_us" || fail "cannot make a cpu cgroup"
+head -c 64M /dev/urandom >big.bin
+expect 0 --split big.bin --size 4M
+for signal in INT TERM HUP; do
+  rm -f big.joined
+  ( echo $BASHPID >"$SLOW/tasks"; exec env -u DISPLAY LC_ALL= LANG=en_US.UTF-8 "$BIN" --join big.bin.dd0001 \
+      --into "$DIR/w/joined" ) >/dev/null 2>"$DIR/err" &
+  mkdir -p joined
+  APP=$!
+  # The temporary appears once the run copies.
+  for _ in $(seq 300); do compgen -G 'joined/.big.bin.*parzello-tmp' >/dev/null && break; sleep 0.1; done
+  compgen -G 'joined/.big.bin.*parzello-tmp' >/dev/null || fail "SIG$signal: the join never started"
+  kill -"$signal" "$APP"
+  RC=0; timeout 60 tail --pid="$APP" -f /dev/null; wait "$APP" || RC=$?
+  [ "$RC" = 1 ] || fail "SIG$signal: exit code $RC: $(cat "$DIR/err")"
+  [ -z "$(ls -A joined)" ] || fail "SIG$signal left: $(ls -A joined)"
+  [ -z "$(ls -A . | grep -e '\.pzlk$' -e 'parzello-tmp')" ] || fail "SIG$signal left a lock or temporary: $(ls -A)"
+done
+echo "Ctrl+C, SIGTERM and SIGHUP stop the run: no temporary, no lock"
+echo "PASSED"
