@@ -118,7 +118,7 @@ for exec_of in "$ID.paste.desktop:Desktop Action pasteParts" "$ID.paste.nemo_act
   split -b 100000 -a 4 --numeric-suffixes=1 "$DIR/keep" "$DIR/my notes.txt.dd"
   run_exec "$(key "$(group "$FILES/${exec_of%%:*}" "${exec_of#*:}")" Exec)" "$DIR/my notes.txt.dd0002"
   xdotool key alt+s
-  answer created
+  answer "Paste finished"
   cmp -s "$DIR/keep" "$DIR/my notes.txt" || fail "${exec_of%%:*}: the set was not pasted together"
   close_window
 done
