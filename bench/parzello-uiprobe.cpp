@@ -29,6 +29,7 @@ public:
     }
     std::optional<QString> chooseFile(QWidget*, const FileRequest&) override { return std::exchange(next, {}); }
     std::optional<qint64> askNumber(QWidget*, const NumberRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
 };
 }
 

@@ -22,7 +22,7 @@ RunResult surveyRefusal(const SetSurvey& survey)
 }
 
 JoinStart planJoin(const QString& resultName, const SetSurvey& shown, const CopyOptions& copy,
-                   std::shared_ptr<const VolumeProbe> volumes)
+                   std::shared_ptr<const VolumeProbe> volumes, const QString& targetFolder)
 {
     JoinStart plan;
     if (shown.totalSize <= 0)
@@ -32,17 +32,20 @@ JoinStart planJoin(const QString& resultName, const SetSurvey& shown, const Copy
         plan.kind = JoinStart::ChangedSinceShown;
         return plan;
     }
-    for (const RunResult& refusal : {joinTargetRefusal(resultName, shown.count),
+    plan.request = joinRequestFor(resultName, plan.now, copy);
+    plan.request.volumes = std::move(volumes);
+    plan.request.targetFolder = targetFolder;
+    plan.destination = joinDestination(plan.request);
+    for (const RunResult& refusal : {joinTargetRefusal(plan.destination, shown.count, resultName),
                                      missingPartRefusal(resultName, plan.now)}) {
         if (refusal.outcome != RunResult::Finished) {
             plan.kind = JoinStart::Refused;
             plan.refusal = refusal;
+            plan.request = {};
             return plan;
         }
     }
-    plan.request = joinRequestFor(resultName, plan.now, copy);
-    plan.request.volumes = std::move(volumes);
-    plan.existing = statusOf(resultName, true);
+    plan.existing = statusOf(plan.destination, true);
     plan.kind = plan.existing.kind != FileKind::Missing ? JoinStart::AskBeforeReplacing : JoinStart::Run;
     return plan;
 }

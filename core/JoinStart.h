@@ -30,13 +30,14 @@ struct JoinStart {
     SetSurvey now;     // the set as it is at Start
     RunResult refusal;
     JoinRequest request;
-    FileStatus existing; // what has the result's name (AskBeforeReplacing)
+    FileStatus existing; // what has the destination's name (AskBeforeReplacing)
+    QString destination; // the file the join writes: the result's name in the target folder, if one is set
 };
 
 // The set is surveyed again at Start. Only the set the page showed is
 // joined: another count, total or part size (split again, a part added,
-// the name edited) gives ChangedSinceShown. A result that is a folder, a
-// pipe or one of its own parts, and a set with a gap, are refused before
-// the overwrite question.
+// the name edited) gives ChangedSinceShown. A destination that is a folder,
+// a pipe or one of the set's parts, and a set with a gap, are refused before
+// the overwrite question. targetFolder as JoinRequest has it.
 JoinStart planJoin(const QString& resultName, const SetSurvey& shown, const CopyOptions& copy = {},
-                   std::shared_ptr<const VolumeProbe> volumes = nullptr);
+                   std::shared_ptr<const VolumeProbe> volumes = nullptr, const QString& targetFolder = {});

@@ -192,6 +192,16 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_162", "Zieldatei existiert bereits (--force ersetzt sie): ",
          "Target file already exists (--force replaces it): "},
 
+        // Each page's target folder and the join page's choice to delete the parts.
+        {S::Strings, "IDS_170", "Zielordner", "target folder"},
+        {S::Strings, "IDS_171", "neben der Quelle", "beside the source"},
+        {S::Strings, "IDS_172", "neben den Teilen", "beside the parts"},
+        {S::Strings, "IDS_173", "Zielordner auswählen", "Select target folder"},
+        {S::Strings, "IDS_174", "Teile nach erfolgreichem Kleben löschen", "Delete the parts after a good paste"},
+        // The folder's name follows on its own line.
+        {S::Strings, "IDS_175", "Der Zielordner existiert nicht oder ist kein Ordner.",
+         "The target folder does not exist or is not a folder."},
+
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
          "Cuts a file into numbered parts and puts such parts back together."},

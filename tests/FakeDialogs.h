@@ -18,6 +18,7 @@ public:
     QQueue<std::optional<qint64>> numbers;        // cancel when empty
     QList<FileRequest> fileRequests;
     QQueue<std::optional<QString>> chosenFiles;   // cancel when empty
+    QQueue<std::optional<QString>> chosenFolders; // cancel when empty
     QStringList asked;                            // "message: text" and "file: title", in order
 
     Answer showMessage(QWidget*, const Message& message, const ButtonTexts& texts) override
@@ -35,6 +36,12 @@ public:
         fileRequests.append(request);
         asked << "file: " + request.title;
         return chosenFiles.isEmpty() ? std::nullopt : chosenFiles.dequeue();
+    }
+
+    std::optional<QString> chooseFolder(QWidget*, const QString& title, const QString&) override
+    {
+        asked << "folder: " + title;
+        return chosenFolders.isEmpty() ? std::nullopt : chosenFolders.dequeue();
     }
 
     std::optional<qint64> askNumber(QWidget*, const NumberRequest& request) override

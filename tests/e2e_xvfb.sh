@@ -28,7 +28,7 @@ run_locale() {
 
   # Split page: the source field has the cursor; Tab runs the analysis.
   xdotool type --delay 10 "$dir/a.bin"
-  xdotool key Tab Tab ctrl+a
+  xdotool key Tab Tab Tab Tab ctrl+a
   xdotool type 1
   xdotool key alt+s
   confirm_notice

@@ -40,7 +40,7 @@ close_program() {
 # The analysis of $1 by leaving the field with Tab, then 500 kB typed and chosen.
 analyse_and_choose_500_kB() {
   xdotool type --delay 10 "$1"
-  xdotool key Tab Tab ctrl+a
+  xdotool key Tab Tab Tab Tab ctrl+a
   xdotool type 500
   xdotool key Tab Up
 }
@@ -64,7 +64,7 @@ run_locale() {
   # and leaves them as they are: a second Start writes the same parts.
   start_program
   analyse_and_choose_500_kB "$dir/a.bin"
-  xdotool key shift+Tab shift+Tab shift+Tab
+  xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
   xdotool key alt+s
   confirm_notice
   [ "$(part_sizes "$dir/a.bin")" = "$five" ] || fail "Start from the source field wrote $(part_sizes "$dir/a.bin")"
@@ -91,7 +91,7 @@ run_locale() {
   start_program
   xdotool type --delay 10 "$dir/mail.bin"
   xdotool key Tab
-  click_at 317 177
+  click_at 317 207
   sleep 0.5
   xdotool key Down Down Down Down Return
   sleep 0.3

@@ -267,7 +267,9 @@ private slots:
         QTest::newRow("source on the split page") << 0 << QStringList{"a.bin"} << true;
         QTest::newRow("part on the split page") << 0 << QStringList{"a.bin.dd0001"} << true;
         QTest::newRow("two files") << 0 << QStringList{"a.bin", "a.bin.dd0001"} << false;
-        QTest::newRow("a folder") << 0 << QStringList{"folder"} << false;
+        QTest::newRow("a folder: the split page's target") << 0 << QStringList{"folder"} << true;
+        QTest::newRow("a folder: the join page's target") << 1 << QStringList{"folder"} << true;
+        QTest::newRow("two folders") << 0 << QStringList{"folder", "folder"} << false;
         QTest::newRow("a web address") << 0 << QStringList{"https://example.org/a.bin"} << false;
         QTest::newRow("part on the join page") << 1 << QStringList{"a.bin.dd0001"} << true;
         QTest::newRow("other file on the join page") << 1 << QStringList{"a.bin"} << false;
@@ -298,7 +300,10 @@ private slots:
         QApplication::sendEvent(win.w.get(), &drop);
         QCOMPARE(drop.isAccepted(), accepted);
 
-        if (!accepted) {
+        const bool folder = files.first() == "folder";
+        QCOMPARE(win.text("EditDIRT"), folder && accepted && page == 0 ? dir.filePath("folder") : QString());
+        QCOMPARE(win.text("EditDIRK"), folder && accepted && page == 1 ? dir.filePath("folder") : QString());
+        if (!accepted || folder) {
             QCOMPARE(win.text("EditFNT"), QString());
             QCOMPARE(win.text("EditFNK"), QString());
         } else if (page == 0) {

@@ -51,7 +51,7 @@ temporaries() { find "$1" -name '*.parzello-tmp' | wc -l; }
 start_split() {
   SPLIT_DIR="$(dirname "$1")"
   xdotool type --delay 10 "$1"
-  xdotool key Tab Tab ctrl+a
+  xdotool key Tab Tab Tab Tab ctrl+a
   xdotool type 1
   xdotool key alt+s
   wait_for '[ "$(temporaries "$SPLIT_DIR")" -gt 0 ]' 60 || fail "the split wrote nothing"

@@ -83,7 +83,7 @@ run_locale() {
   focus_window "$TITLE"
   click_at 200 111
   xdotool type --delay 5 "$WORK/big"
-  xdotool key Tab Tab ctrl+a
+  xdotool key Tab Tab Tab Tab ctrl+a
   xdotool type 3000000000
   xdotool key Tab Home
   expect "$two" "$bytes"
@@ -120,7 +120,7 @@ run_locale() {
   xdotool key ctrl+a
   xdotool type --delay 5 "$WORK/nine"
   xdotool key Tab
-  click_at 317 177
+  click_at 317 207
   sleep 0.5
   xdotool key Up Return
   if [ "$lang" = de ]; then focus_window "In N gleiche Teile"; else focus_window "Into N equal parts"; fi

@@ -110,6 +110,17 @@ DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& mes
     return extra && box.clickedButton() == extra ? Answer::Extra : Answer::Ok;
 }
 
+std::optional<QString> QtDialogPort::chooseFolder(QWidget* parent, const QString& title, const QString& startFolder)
+{
+    QFileDialog dialog(parent, title, startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 std::optional<QString> QtDialogPort::chooseFile(QWidget* parent, const FileRequest& request)
 {
     QFileDialog dialog(parent, request.title, request.folder);

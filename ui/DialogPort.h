@@ -38,6 +38,8 @@ public:
     virtual std::optional<QString> chooseFile(QWidget* parent, const FileRequest& request) = 0;
     // A whole number in the request's range, or nothing when the user cancels.
     virtual std::optional<qint64> askNumber(QWidget* parent, const NumberRequest& request) = 0;
+    // The chosen existing folder, or nothing when the user cancels.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) = 0;
 };
 
 // The real dialogs: QMessageBox, and Qt's own file dialog.
@@ -46,6 +48,7 @@ public:
     Answer showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts) override;
     std::optional<QString> chooseFile(QWidget* parent, const FileRequest& request) override;
     std::optional<qint64> askNumber(QWidget* parent, const NumberRequest& request) override;
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
 };
 
 // "DD files|*.dd0001" as Qt writes a name filter: "DD files (*.dd0001)".

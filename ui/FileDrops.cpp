@@ -20,3 +20,13 @@ std::optional<QString> acceptedDrop(const QMimeData* mime, bool joinPage)
         return std::nullopt;
     return file.filePath();
 }
+
+std::optional<QString> droppedFolder(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
+        return std::nullopt;
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isDir())
+        return std::nullopt;
+    return url.toLocalFile();
+}

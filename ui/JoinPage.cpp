@@ -6,8 +6,11 @@
 #include "NamedWidget.h"
 #include "PageHost.h"
 #include "PartSizing.h"
+#include "Preferences.h"
 #include "RunReport.h"
+#include "TargetFolderField.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -35,12 +38,21 @@ void JoinPage::buildControls()
     join->place(EditFNK, {8, 32, 430, 24});
     ButtonFNK = named<QPushButton>(this, "ButtonFNK");
     join->place(ButtonFNK, {442, 32, 24, 24});
-    LabelPRTK = plainLabel(this, "LabelPRTK", *join, {8, 72, 458, 20});
-    LabelSetFindings = plainLabel(this, "LabelSetFindings", *join, {8, 96, 458, 90});
+    m_target = new TargetFolderField(this, *join, 62, {"LabelDIRK", "EditDIRK", "ButtonDIRK", "IDS_172"}, m_host,
+                                     PageHost::Page::Join);
+    CheckBoxDELK = named<QCheckBox>(this, "CheckBoxDELK");
+    join->place(CheckBoxDELK, {8, 92, 458, 22}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    CheckBoxDELK->setChecked(Preferences::deletePartsAfterJoin());
+    connect(CheckBoxDELK, &QCheckBox::toggled, this, [](bool on) { Preferences::setDeletePartsAfterJoin(on); });
+    LabelPRTK = plainLabel(this, "LabelPRTK", *join, {8, 124, 458, 20});
+    LabelSetFindings = plainLabel(this, "LabelSetFindings", *join, {8, 148, 458, 76});
     LabelSetFindings->setWordWrap(true);
     LabelSetFindings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelSetFindings->hide();
     setTabOrder(EditFNK, ButtonFNK);
+    setTabOrder(ButtonFNK, m_target->edit());
+    setTabOrder(m_target->edit(), m_target->button());
+    setTabOrder(m_target->button(), CheckBoxDELK);
     Label1->setBuddy(EditFNK);
     LabelPRTK->hide();
 }
@@ -54,10 +66,14 @@ void JoinPage::setLocked(bool locked)
 {
     EditFNK->setEnabled(!locked);
     ButtonFNK->setEnabled(!locked);
+    m_target->setLocked(locked);
+    CheckBoxDELK->setEnabled(!locked);
 }
 
 void JoinPage::retranslate()
 {
+    m_target->retranslate();
+    CheckBoxDELK->setText(text("IDS_174"));
     if (LabelPRTK->isVisible())
         LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
     if (LabelSetFindings->isVisible())
@@ -70,6 +86,11 @@ void JoinPage::ButtonFNKClick()
     m_leaveWatch->runPending();
     if (const std::optional<QString> chosen = m_host.chooseFile(text("IDS_24"), PageHost::Page::Join))
         choosePart(QDir::toNativeSeparators(*chosen));
+}
+
+void JoinPage::chooseTargetFolder(const QString& folder)
+{
+    m_target->setFolder(folder);
 }
 
 void JoinPage::choosePart(const QString& part)
@@ -138,7 +159,14 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
 std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
 {
     const QString result = EditFNK->text();
-    JoinStart plan = planJoin(result, m_shown, copy, std::move(volumes));
+    if (m_shown.totalSize > 0) {
+        if (const std::optional<Notice> refusal = m_target->refusal()) {
+            m_host.showNotice(*refusal);
+            return std::nullopt;
+        }
+    }
+    JoinStart plan = planJoin(result, m_shown, copy, std::move(volumes), m_target->folder());
+    plan.request.deleteParts = CheckBoxDELK->isChecked();
     switch (plan.kind) {
     case JoinStart::NothingToJoin:
         return std::nullopt;
@@ -147,10 +175,10 @@ std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::
             m_host.showNotice(joinChangedNotice(m_host.language()));
         return std::nullopt;
     case JoinStart::Refused:
-        m_host.showNotice(describeJoinResult(plan.refusal, result, m_host.language()));
+        m_host.showNotice(describeJoinResult(plan.refusal, plan.destination, m_host.language()));
         return std::nullopt;
     case JoinStart::AskBeforeReplacing:
-        if (m_host.showNotice(replaceQuestion(result, plan.existing, plan.now.totalSize, m_host.language()))
+        if (m_host.showNotice(replaceQuestion(plan.destination, plan.existing, plan.now.totalSize, m_host.language()))
             != DialogPort::Answer::Yes)
             return std::nullopt;
         return plan.request;

@@ -10,7 +10,9 @@ class FieldLeaveWatch;
 class PageHost;
 class QLabel;
 class QLineEdit;
+class QCheckBox;
 class QPushButton;
+class TargetFolderField;
 
 // The join page: a set chosen by one of its parts, and what it adds up to.
 // It hands the window a join of exactly the set it shows.
@@ -31,6 +33,8 @@ public:
     // A part named from outside the page (a drop, the command line), as if
     // picked in the dialog.
     void choosePart(const QString& part);
+    // A folder named from outside the page (a drop): the result goes there.
+    void chooseTargetFolder(const QString& folder);
     void setLocked(bool locked);
     // The survey line in the window's language.
     void retranslate();
@@ -58,6 +62,8 @@ private:
     QLabel* Label1 = nullptr;
     QLineEdit* EditFNK = nullptr;
     QPushButton* ButtonFNK = nullptr;
+    TargetFolderField* m_target = nullptr; // LabelDIRK, EditDIRK, ButtonDIRK
+    QCheckBox* CheckBoxDELK = nullptr;
     QLabel* LabelPRTK = nullptr;
     QLabel* LabelSetFindings = nullptr; // gaps, odd-sized and empty parts
 };

@@ -37,7 +37,7 @@ void ParzelloMain::BitBtnGOKClick()
     const std::optional<JoinRequest> request = TabSheet2->startRequest(m_copyOptions, m_volumes);
     if (!request)
         return;
-    m_joinResult = request->result;
+    m_joinResult = joinDestination(*request);
     beginRun(false);
     m_worker->start([request = *request](RunControl& control) { return joinParts(request, control); });
 }
@@ -119,11 +119,11 @@ void ParzelloMain::endRun(const RunResult& result)
     }
     if (result.outcome == RunResult::Finished && m_runIsSplit && m_split) {
         const QFileInfo source(m_split->source);
-        showFinish({splitFinishedText(result.parts, m_split->maxPartSize, source.size(), source.absolutePath(),
-                                      language(), QLocale()),
+        const QString folder = QFileInfo(splitBaseName(*m_split)).absolutePath(); // the parts are there
+        showFinish({splitFinishedText(result.parts, m_split->maxPartSize, source.size(), folder, language(), QLocale()),
                     GetTextOrDefault(QStringLiteral("IDS_112"))},
-                   source.absolutePath());
-        Preferences::setFolder(QStringLiteral("join"), source.absolutePath()); // the parts are there
+                   folder);
+        Preferences::setFolder(QStringLiteral("join"), folder);
         return;
     }
     if (result.outcome == RunResult::Finished && !m_runIsSplit) {

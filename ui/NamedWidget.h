@@ -24,4 +24,4 @@ inline QLabel* plainLabel(QWidget* page, const char* name, Anchors& anchors, QRe
 }
 
 // A page's client area in the designed window.
-inline constexpr QSize PageSize(470, 194);
+inline constexpr QSize PageSize(470, 224);

@@ -16,6 +16,8 @@ public:
     enum class Page { Split, Join };
     // The shared open dialog; filter as DialogPort::FileRequest has it.
     virtual std::optional<QString> chooseFile(const QString& filter, Page page) = 0;
+    // An existing folder, through the window's folder dialog.
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) = 0;
     virtual std::optional<qint64> askNumber(const DialogPort::NumberRequest& request) = 0;
     // The part size the user set (typed, a preset, N equal parts), to be
     // offered again at the next start.

@@ -47,6 +47,7 @@ ParzelloMain::ParzelloMain(QWidget* parent)
     m_dispatcher.setActiveLanguage(Preferences::language().value_or(startupLanguage(QLocale())));
     installQtTranslation(m_dispatcher.activeLanguage());
     TabSheet1->retranslate();
+    TabSheet2->retranslate();
     showLanguageButtons();
     nameButtonsForScreenReaders(this);
     fitToFont();
@@ -156,6 +157,12 @@ std::optional<QString> ParzelloMain::chooseFile(const QString& filter, Page page
     return chosen;
 }
 
+std::optional<QString> ParzelloMain::chooseFolder(const QString& title, const QString& startFolder)
+{
+    const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
+    return m_dialogs->chooseFolder(this, title, startFolder);
+}
+
 std::optional<qint64> ParzelloMain::askNumber(const DialogPort::NumberRequest& request)
 {
     const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
@@ -245,11 +252,14 @@ void ParzelloMain::openFile(const QString& path)
 }
 
 // Files dragged onto the window: a source on the split page, a part on the
-// join page, exactly as if it had been chosen in the dialog.
+// join page, exactly as if it had been chosen in the dialog; a folder is
+// where that page writes.
 std::optional<QString> ParzelloMain::dropFor(const QDropEvent* event) const
 {
     if (isRunning())
         return std::nullopt;
+    if (const std::optional<QString> folder = droppedFolder(event->mimeData()))
+        return folder;
     return acceptedDrop(event->mimeData(), PageControl1->currentIndex() == 1);
 }
 
@@ -278,7 +288,12 @@ void ParzelloMain::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     const QString path = QDir::toNativeSeparators(*file);
-    if (PageControl1->currentIndex() == 1)
+    const bool folder = QFileInfo(*file).isDir();
+    if (folder && PageControl1->currentIndex() == 1)
+        TabSheet2->chooseTargetFolder(path);
+    else if (folder)
+        TabSheet1->chooseTargetFolder(path);
+    else if (PageControl1->currentIndex() == 1)
         TabSheet2->choosePart(path);
     else
         TabSheet1->chooseSource(path);

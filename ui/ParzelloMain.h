@@ -69,6 +69,7 @@ private:
     // What the pages ask of the window.
     DialogPort::Answer showNotice(const Notice& notice) override;
     std::optional<QString> chooseFile(const QString& filter, Page page) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<qint64> askNumber(const DialogPort::NumberRequest& request) override;
     void rememberPartSize(const QString& fieldText, int unitIndex) override;
     Language language() const override { return m_dispatcher.activeLanguage(); }
@@ -112,7 +113,7 @@ private:
     std::shared_ptr<const VolumeProbe> m_volumes;
     bool m_runIsSplit = true;
     bool m_runStopped = false;          // the last run ended without finishing
-    QString m_joinResult;               // the file the running join writes
+    QString m_joinResult;               // the file the running join writes (in the target folder, if one is set)
     std::optional<SplitRequest> m_split; // what the running split writes
     bool m_closing = false;
     int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs

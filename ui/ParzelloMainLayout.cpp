@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 namespace {
-constexpr QSize ClientSize(479, 287);
+constexpr QSize ClientSize(479, 317);
 
 QToolButton* toolButton(QWidget* bar, const char* name, const char* icon, bool fixedWidth)
 {
@@ -74,7 +74,7 @@ void ParzelloMain::buildControls()
     window->place(ToolBar1, {0, 0, 479, 28}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
     PageControl1 = named<QTabWidget>(this, "PageControl1");
-    window->place(PageControl1, {0, 40, 478, 222}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    window->place(PageControl1, {0, 40, 478, 252}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     TabSheet1 = new SplitPage(*this);
     TabSheet2 = new JoinPage(*this);
     PageControl1->addTab(TabSheet1, QString());
@@ -85,7 +85,7 @@ void ParzelloMain::buildControls()
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false); // until the first run
     ProgressBar1->setAlignment(Qt::AlignCenter);
-    window->place(ProgressBar1, {0, 268, 478, 13}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    window->place(ProgressBar1, {0, 298, 478, 13}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     setTabOrder(PageControl1, ProgressBar1);
     setTabOrder(ProgressBar1, ToolButtonD);
     setTabOrder(ToolButtonD, ToolButtonEN);
@@ -101,7 +101,7 @@ void ParzelloMain::fitToFont()
     const int bar = qMax(28, ToolBar1->sizeHint().height());
     const int progress = qMax(13, ProgressBar1->fontMetrics().height() + 4);
     const int pageTop = 40 + (bar - 28);
-    const int progressTop = 268 - (progress - 13);
+    const int progressTop = 298 - (progress - 13);
     m_windowAnchors->place(ToolBar1, {0, 0, 479, bar}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     m_windowAnchors->place(PageControl1, {0, pageTop, 478, progressTop - 6 - pageTop},
                            Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);

@@ -51,6 +51,26 @@ void setFolder(const QString& page, const QString& folder)
     store().setValue(QStringLiteral("folders/") + page, folder);
 }
 
+QString targetFolder(const QString& page)
+{
+    return store().value(QStringLiteral("targets/") + page).toString();
+}
+
+void setTargetFolder(const QString& page, const QString& folder)
+{
+    store().setValue(QStringLiteral("targets/") + page, folder);
+}
+
+bool deletePartsAfterJoin()
+{
+    return store().value(QStringLiteral("join/deleteParts"), false).toBool();
+}
+
+void setDeletePartsAfterJoin(bool on)
+{
+    store().setValue(QStringLiteral("join/deleteParts"), on);
+}
+
 std::optional<QRect> windowGeometry()
 {
     const QRect rect = store().value(QStringLiteral("window/geometry")).toRect();

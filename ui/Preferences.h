@@ -24,6 +24,15 @@ void setPartSize(const PartSize& size);
 QString folder(const QString& page);
 void setFolder(const QString& page, const QString& folder);
 
+// "split" or "join": the folder that page writes into; empty: beside the
+// source or the parts.
+QString targetFolder(const QString& page);
+void setTargetFolder(const QString& page, const QString& folder);
+
+// The join page's "delete the parts after a good paste".
+bool deletePartsAfterJoin();
+void setDeletePartsAfterJoin(bool on);
+
 // The window's frame on the desktop (position and size), as last closed.
 std::optional<QRect> windowGeometry();
 void setWindowGeometry(const QRect& geometry);

@@ -8,6 +8,7 @@
 #include "PartSizing.h"
 #include "RunReport.h"
 #include "SysFile.h"
+#include "TargetFolderField.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,30 +48,34 @@ void SplitPage::buildControls()
     split->place(EditFNT, {8, 32, 430, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     ButtonFNT = named<QPushButton>(this, "ButtonFNT");
     split->place(ButtonFNT, {442, 32, 24, 24}, Qt::TopEdge | Qt::RightEdge);
-    LabelFS = plainLabel(this, "LabelFS", *split, {8, 64, 430, 20});
-    LabelMAX = plainLabel(this, "LabelMAX", *split, {8, 98, 124, 24});
+    m_target = new TargetFolderField(this, *split, 62, {"LabelDIRT", "EditDIRT", "ButtonDIRT", "IDS_171"}, m_host,
+                                     PageHost::Page::Split);
+    LabelFS = plainLabel(this, "LabelFS", *split, {8, 94, 430, 20});
+    LabelMAX = plainLabel(this, "LabelMAX", *split, {8, 128, 124, 24});
     EditMAX = named<QLineEdit>(this, "EditMAX");
-    split->place(EditMAX, {136, 96, 81, 28});
+    split->place(EditMAX, {136, 126, 81, 28});
     ComboBoxBYTE = named<QComboBox>(this, "ComboBoxBYTE");
-    split->place(ComboBoxBYTE, {224, 96, 73, 28});
+    split->place(ComboBoxBYTE, {224, 126, 73, 28});
     ToolButtonPRESET = named<QToolButton>(this, "ToolButtonPRESET");
     ToolButtonPRESET->setArrowType(Qt::DownArrow);
     ToolButtonPRESET->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolButtonPRESET->setStyleSheet(QStringLiteral("#ToolButtonPRESET::menu-indicator { image: none; width: 0; }"));
-    split->place(ToolButtonPRESET, {300, 96, 24, 28});
+    split->place(ToolButtonPRESET, {300, 126, 24, 28});
     buildPresets();
-    LabelPRTT = plainLabel(this, "LabelPRTT", *split, {328, 98, 138, 44});
+    LabelPRTT = plainLabel(this, "LabelPRTT", *split, {328, 128, 138, 44});
     LabelPRTT->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelPRTT->setWordWrap(true);
     LabelPRTT->setContentsMargins(0, 4, 0, 0); // first line level with the size label
     setTabOrder(EditFNT, ButtonFNT);
-    setTabOrder(ButtonFNT, EditMAX);
+    setTabOrder(ButtonFNT, m_target->edit());
+    setTabOrder(m_target->edit(), m_target->button());
+    setTabOrder(m_target->button(), EditMAX);
     setTabOrder(EditMAX, ComboBoxBYTE);
     setTabOrder(ComboBoxBYTE, ToolButtonPRESET);
     LabelFNT->setBuddy(EditFNT); // screen readers name a field by its label
     LabelMAX->setBuddy(EditMAX);
-    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 146, 458, 18});
-    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 164, 458, 30});
+    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 176, 458, 18});
+    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 194, 458, 30});
     m_hintLines->setWordWrap(true);
     m_hintLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelFS->hide();
@@ -102,6 +107,7 @@ void SplitPage::retranslate()
     for (qsizetype i = 0; i < qsizetype(std::size(PartPresets)); ++i)
         actions[i]->setText(text(PartPresets[i].key));
     m_equalPartsAction->setText(text("IDS_102"));
+    m_target->retranslate();
     if (LabelFS->isVisible())
         showSourceSize();
     if (LabelPRTT->isVisible())
@@ -138,6 +144,7 @@ void SplitPage::setLocked(bool locked)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{EditFNT, EditMAX, ComboBoxBYTE, ToolButtonPRESET, ButtonFNT})
         control->setEnabled(!locked);
+    m_target->setLocked(locked);
 }
 
 bool SplitPage::startAllowed() const
@@ -154,6 +161,11 @@ void SplitPage::chooseSource(const QString& name)
 void SplitPage::nameSource(const QString& name)
 {
     EditFNT->setText(name);
+}
+
+void SplitPage::chooseTargetFolder(const QString& folder)
+{
+    m_target->setFolder(folder);
 }
 
 void SplitPage::ButtonFNTClick()
@@ -384,6 +396,11 @@ std::optional<SplitRequest> SplitPage::startRequest(const CopyOptions& copy, std
         showMeasured(shown.sourceField, *plan.measuredSize);
     switch (plan.kind) {
     case SplitStart::Run:
+        if (const std::optional<Notice> refusal = m_target->refusal()) {
+            m_host.showNotice(*refusal);
+            return std::nullopt;
+        }
+        plan.request.targetFolder = m_target->folder();
         return plan.request;
     case SplitStart::Refused:
         showRefusal(plan.refusal);

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TargetFolderField;
 
 // The split page: the source, its size, the part size and the part count.
 // It measures what the user names and hands the window a split to run.
@@ -39,6 +40,8 @@ public:
     // if picked in the dialog, or only written into the field.
     void chooseSource(const QString& name);
     void nameSource(const QString& name);
+    // A folder named from outside the page (a drop): the parts go there.
+    void chooseTargetFolder(const QString& folder);
     // A preset named from outside the page (the command line), by its place
     // in the preset menu.
     void choosePreset(int index);
@@ -93,6 +96,7 @@ private:
     QLabel* LabelFNT = nullptr;
     QLineEdit* EditFNT = nullptr;
     QPushButton* ButtonFNT = nullptr;
+    TargetFolderField* m_target = nullptr; // LabelDIRT, EditDIRT, ButtonDIRT
     QLabel* LabelFS = nullptr;
     QLabel* LabelMAX = nullptr;
     QLineEdit* EditMAX = nullptr;

@@ -1,0 +1,79 @@
+#include "TargetFolderField.h"
+
+#include "NamedWidget.h"
+#include "Preferences.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+QString preferenceKey(PageHost::Page page)
+{
+    return page == PageHost::Page::Split ? QStringLiteral("split") : QStringLiteral("join");
+}
+}
+
+TargetFolderField::TargetFolderField(QWidget* page, Anchors& anchors, int top, const Names& names, PageHost& host,
+                                     PageHost::Page which)
+    : QObject(page), m_host(host), m_page(which), m_placeholderKey(names.placeholderKey)
+{
+    m_label = plainLabel(page, names.label, anchors, {8, top + 2, 124, 24});
+    m_edit = named<QLineEdit>(page, names.edit);
+    anchors.place(m_edit, {136, top, 302, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    m_button = named<QPushButton>(page, names.button);
+    m_button->setText(QStringLiteral("..."));
+    anchors.place(m_button, {442, top, 24, 24}, Qt::TopEdge | Qt::RightEdge);
+    m_label->setBuddy(m_edit);
+    m_edit->setText(Preferences::targetFolder(preferenceKey(m_page)));
+    connect(m_edit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { Preferences::setTargetFolder(preferenceKey(m_page), text); });
+    connect(m_button, &QPushButton::clicked, this, &TargetFolderField::chooseFolder);
+}
+
+QString TargetFolderField::text(const char* key) const
+{
+    return GetTextOrDefault(QString::fromLatin1(key), m_host.language());
+}
+
+QString TargetFolderField::folder() const
+{
+    return m_edit->text().trimmed();
+}
+
+void TargetFolderField::setFolder(const QString& folder)
+{
+    m_edit->setText(QDir::toNativeSeparators(folder));
+}
+
+void TargetFolderField::setLocked(bool locked)
+{
+    m_edit->setEnabled(!locked);
+    m_button->setEnabled(!locked);
+}
+
+void TargetFolderField::retranslate()
+{
+    m_label->setText(text("IDS_170"));
+    m_edit->setPlaceholderText(text(m_placeholderKey));
+    m_button->setToolTip(text("IDS_173"));
+    m_button->setAccessibleName(text("IDS_173"));
+}
+
+// The dialog starts in the folder named, else in the home folder.
+void TargetFolderField::chooseFolder()
+{
+    const QString now = folder();
+    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QDir::homePath();
+    if (const std::optional<QString> chosen = m_host.chooseFolder(text("IDS_173"), start))
+        setFolder(*chosen);
+}
+
+std::optional<Notice> TargetFolderField::refusal() const
+{
+    const QString name = folder();
+    if (name.isEmpty() || QFileInfo(name).isDir())
+        return std::nullopt;
+    return Notice{text("IDS_175"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, name};
+}
