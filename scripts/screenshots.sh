@@ -30,7 +30,7 @@ for lang in de en; do
   APP=$!
   focus_window "Parzello V2.0"
   xdotool type --delay 5 "$VIDEO"
-  xdotool key Tab Tab ctrl+a
+  xdotool key Tab Tab Tab Tab ctrl+a
   xdotool type 4000
   shoot "$OUT/split-$lang.png"
 
