@@ -134,6 +134,12 @@ int runSplit(const CommandLine& line, Language language, RunControl& control, Pr
         printNotice(missingFileNotice(language, line.file));
         return ExitFailed;
     }
+    // A pipe, device or folder has no size to cut by: say what it is, not
+    // that it is empty.
+    if (status.kind != FileKind::Regular) {
+        printNotice(splitRefusalNotice(RunResult::failed(RunResult::NotRegular, line.file, 0), language));
+        return ExitFailed;
+    }
     qint64 partSize = line.partSize;
     if (line.equalParts > 0) {
         const EqualParts equal = equalPartsFor(status.size, line.equalParts);
@@ -172,9 +178,12 @@ int runSplit(const CommandLine& line, Language language, RunControl& control, Pr
 
 int runJoin(const CommandLine& line, Language language, RunControl& control, Progress& progress)
 {
-    const QString fromPart = baseNameOfPart(line.file);
-    const QString result = fromPart.isEmpty() ? line.file : fromPart;
+    const QString result = joinBaseForTyped(line.file);
     const SetSurvey survey = surveySet(result);
+    if (const RunResult refusal = surveyRefusal(survey); refusal.outcome != RunResult::Finished) {
+        printNotice(describeJoinResult(refusal, result, language));
+        return ExitFailed;
+    }
     JoinStart start = planJoin(result, survey);
     if (start.kind == JoinStart::Refused) {
         printNotice(describeJoinResult(start.refusal, result, language));
