@@ -8,6 +8,7 @@
 #include "TargetCheck.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <cerrno>
@@ -90,6 +91,11 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         refused.parts = count;
         return refused;
     }
+
+    // Parts are written under shorter hidden names and named at the end: a
+    // part name the folder cannot hold would fail only after the whole copy.
+    if (count > 0 && QFile::encodeName(QFileInfo(partFileName(base, 1)).fileName()).size() > 255)
+        return RunResult::failed(RunResult::CreatePart, partFileName(base, 1), ENAMETOOLONG);
 
     SetLock lock;
     switch (lock.acquire(base)) {

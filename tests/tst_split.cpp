@@ -464,6 +464,21 @@ private slots:
         QCOMPARE(runSplit(source, 2).parts, 5000);
     }
 
+    // A source whose name leaves no room for ".dd0001" (250 bytes) is refused
+    // before anything is copied, not after the whole copy when the parts
+    // get their names.
+    void partNameTooLongRefusedFirst()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QString(250, u'n'));
+        writeRandomFile(source, 3000);
+        const RunResult result = runSplit(source, 1000);
+        QCOMPARE(result.failure, RunResult::CreatePart);
+        QCOMPARE(result.error, ENAMETOOLONG);
+        QCOMPARE(result.fileName, partFileName(source, 1));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({QString(250, u'n')}));
+    }
+
     void progressRisesInWholePercents()
     {
         QTemporaryDir dir;
