@@ -57,6 +57,12 @@ int main(int argc, char* argv[])
     AnswerOk* dialogs = port.get();
     window.setDialogPort(std::move(port));
     window.show();
+    // The first paint of a new window (fonts, glyph caches) is start-up, not
+    // a stall of a run: let it happen before the clock starts.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        app.processEvents(QEventLoop::AllEvents, 50);
     dialogs->next = source;
     window.findChild<QPushButton*>("ButtonFNT")->click();
     auto* units = window.findChild<QComboBox*>("ComboBoxBYTE");
@@ -80,7 +86,7 @@ int main(int argc, char* argv[])
     timer.start(10);
     window.findChild<QToolButton*>("ToolButtonGOS")->click();
     app.exec();
-    std::printf("split of %lld bytes through the window: %.2f s, %d timer ticks, longest gap %lld ms (target <= 50)\n",
+    std::printf("split of %lld bytes through the window: %.2f s, %d timer ticks, longest gap %lld ms (goal <= 16, one frame)\n",
                 size, clock.elapsed() / 1000.0, ticks, longest);
     std::printf("notice: %s\n", qPrintable(dialogs->shown.join(" / ")));
     return 0;
