@@ -120,6 +120,18 @@ RunResult runInChild(const std::function<RunResult()>& job, int timeoutMs, qint6
     return r;
 }
 
+bool runTool(const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 bool mountSmallTmpfs(const QString& dir, const char* size)
 {
     const QByteArray options = QByteArray("size=") + size;

@@ -70,6 +70,9 @@ inline std::shared_ptr<const VolumeProbe> fakeVolumes(VolumeInfo::Kind kind, qin
     return std::make_shared<FakeVolumes>(kind, freeBytes);
 }
 
+// Runs a tool, killed after a minute; true when it ran and succeeded.
+bool runTool(const QString& program, const QStringList& args);
+
 // Mounts a tmpfs of the given size on dir (root only); false where refused.
 bool mountSmallTmpfs(const QString& dir, const char* size = "2m");
 void unmount(const QString& dir);

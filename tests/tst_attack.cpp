@@ -17,18 +17,6 @@
 
 namespace {
 constexpr qint64 Block = 4096; // the block size FakeVolumes reports
-
-bool runTool(const QString& program, const QStringList& args)
-{
-    QProcess tool;
-    tool.start(program, args);
-    if (!tool.waitForFinished(60000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
 }
 
 class TestAttack : public QObject {

@@ -18,19 +18,6 @@
 #include <unistd.h>
 
 namespace {
-// Runs a tool, killed after a minute; true when it succeeded.
-bool runTool(const QString& program, const QStringList& args)
-{
-    QProcess tool;
-    tool.start(program, args);
-    if (!tool.waitForFinished(60000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 // Makes a file system of the given type in an image file and mounts it.
 bool mountImage(const QTemporaryDir& dir, const QString& mkfs, const QStringList& options, qint64 size)
 {

@@ -20,18 +20,6 @@
 #include <unistd.h>
 
 namespace {
-bool runTool(const QString& program, const QStringList& args)
-{
-    QProcess tool;
-    tool.start(program, args);
-    if (!tool.waitForFinished(60000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 // A FAT drive (or a nearly full one) in one folder only, ordinary elsewhere.
 class OneFolderVolumes : public VolumeProbe {
 public:
