@@ -1,6 +1,7 @@
 // The split page: choosing and measuring the source, the part size and count.
 #include "SplitPage.h"
 
+#include "FieldLeaveWatch.h"
 #include "FigureTexts.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
@@ -11,11 +12,9 @@
 #include "TargetFolderField.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -31,7 +30,8 @@ SplitPage::SplitPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(
     setObjectName(QStringLiteral("TabSheet1"));
     buildControls();
     connect(ButtonFNT, &QPushButton::clicked, this, &SplitPage::ButtonFNTClick);
-    EditFNT->installEventFilter(this);
+    // Leaving the source field for another control checks it; see FieldLeaveWatch.
+    m_sourceLeaveWatch = new FieldLeaveWatch(EditFNT, m_host, [this] { EditFNTExit(); });
     connect(EditMAX, &QLineEdit::textChanged, this, &SplitPage::EditMAXChange);
     connect(ComboBoxBYTE, &QComboBox::activated, this, &SplitPage::ComboBoxBYTEChange);
     // Only what the user sets is remembered, never the analysis' proposal.
@@ -172,47 +172,9 @@ void SplitPage::ButtonFNTClick()
 {
     // "..." clicked while the cursor was in the source field: leaving the
     // field is checked first (its notice, or the analysis), then the dialog opens.
-    runPendingSourceCheck();
+    m_sourceLeaveWatch->runPending();
     if (const std::optional<QString> chosen = m_host.chooseFile(QString(), PageHost::Page::Split))
         chooseSource(QDir::toNativeSeparators(*chosen));
-}
-
-// Leaving the source field for another control of this window checks it.
-// Nothing else does: a message box or another program taking the focus, the
-// window locking its fields for a run or closing, or a page switch hiding the
-// field. A click moves the focus when the mouse button goes down; the check
-// waits until the click is over, so a notice never swallows the click.
-bool SplitPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == EditFNT && event->type() == QEvent::FocusOut && !m_host.isBusy() && !m_host.movesFocus()
-        && EditFNT->isVisible()) {
-        switch (static_cast<QFocusEvent*>(event)->reason()) {
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason:
-            break;
-        case Qt::MouseFocusReason:
-            if (!m_sourceCheckPending) {
-                m_sourceCheckPending = true;
-                qApp->installEventFilter(this);
-            }
-            break;
-        default:
-            EditFNTExit();
-        }
-    } else if (m_sourceCheckPending && event->type() == QEvent::MouseButtonRelease) {
-        QMetaObject::invokeMethod(this, &SplitPage::runPendingSourceCheck, Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void SplitPage::runPendingSourceCheck()
-{
-    if (!m_sourceCheckPending)
-        return;
-    m_sourceCheckPending = false;
-    qApp->removeEventFilter(this);
-    if (!m_host.isBusy())
-        EditFNTExit();
 }
 
 // Only another file, or the same file at another size, is analysed again:

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+class FieldLeaveWatch;
 class PageHost;
 class QAction;
 class QComboBox;
@@ -62,9 +63,6 @@ signals:
     // The page measured another source: what was shown of a run is past.
     void sourceMeasured();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     void buildPresets();
@@ -80,7 +78,6 @@ private:
     void EqualPartsChosen();
     void showHints();
 
-    void runPendingSourceCheck();
     bool isLastAnalysed(const QString& name) const;
     void showMeasured(const QString& name, qint64 size);
     void showRefusal(const RunResult& refusal);
@@ -88,7 +85,7 @@ private:
 
     PageHost& m_host;
     Figures m_figures;
-    bool m_sourceCheckPending = false; // the source field was left by a click still in progress
+    FieldLeaveWatch* m_sourceLeaveWatch = nullptr;
     bool m_keepRestoredSize = false;   // the next analysis keeps the remembered size
     // "Into N equal parts" last gave this, for the size still in the field.
     std::optional<std::pair<EqualParts, qint64>> m_equalParts;
