@@ -3,4 +3,4 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing "${BUILD_PACKAGES[@]}"
 build_release
-exec "$BUILD/ui/parzello" "$@"
+exec "$BUILD/app/parzello" "$@"

@@ -4,7 +4,7 @@
 # Usage: scripts/screenshots.sh [PARZELLO_BINARY] [OUTPUT_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BIN="${1:-$ROOT/build/ui/parzello}"
+BIN="${1:-$ROOT/build/app/parzello}"
 OUT="${2:-$ROOT/docs}"
 source "$ROOT/tests/xvfb-lib.sh"
 fail() { echo "screenshots failed: $*"; exit 1; }
