@@ -3,6 +3,7 @@
 #include "PartPresets.h"
 #include "PartSet.h"
 #include "PartSizing.h"
+#include "SysFile.h"
 #include "TextCatalogue.h"
 
 #include <QCommandLineParser>
@@ -49,7 +50,7 @@ NamedFile namedFile(const QString& argument)
         const QString path = QDir::current().absoluteFilePath(argument);
         // The system's bytes were decoded before we see them: one that was
         // not valid came as U+FFFD, and no file has the name shown.
-        if (argument.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path))
+        if (argument.contains(QChar::ReplacementCharacter) && statusOf(path, true).kind == FileKind::Missing)
             return {{}, QStringLiteral("IDS_74")};
         return {path, {}};
     }
@@ -266,12 +267,3 @@ std::optional<qint64> readBatchSize(const QString& text)
     return number << shift;
 }
 
-int presetByName(const QString& name)
-{
-    static const char* const names[] = {"fat32", "cd", "dvd", "mail"};
-    for (int i = 0; i < int(std::size(names)); ++i) {
-        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
