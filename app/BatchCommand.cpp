@@ -159,7 +159,7 @@ int runSplit(const CommandLine& line, Language language, RunControl& control, Pr
 int runJoin(const CommandLine& line, Language language, RunControl& control, Progress& progress)
 {
     const QString result = joinBaseForTyped(line.file);
-    JoinStart start = planJoin(result, nullptr, line.into);
+    JoinStart start = planJoin(result, nullptr, line.into, {}, nullptr, line.deleteParts);
     if (start.kind == JoinStart::Refused) {
         printNotice(describeJoinResult(start.refusal, result, language));
         return int(exitClassOf(start.refusal));
@@ -168,7 +168,6 @@ int runJoin(const CommandLine& line, Language language, RunControl& control, Pro
         printNotice(missingFileNotice(language, partFileName(result, 1)));
         return ExitFailed;
     }
-    start.request.deleteParts = line.deleteParts;
     const QString written = start.destination;
     if (start.kind == JoinStart::AskBeforeReplacing && !line.force) {
         print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ")

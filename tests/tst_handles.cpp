@@ -2,6 +2,7 @@
 // plan of a run and its steps: a run acts on the folders it opened, removes
 // only what it planned on, and makes nothing readable that was private.
 // Cases with two users run as root and drop to others in child processes.
+#include "ExitClass.h"
 #include "JoinJob.h"
 #include "JoinStart.h"
 #include "PartSet.h"
@@ -24,18 +25,6 @@
 namespace {
 constexpr uid_t UserA = 65534; // nobody
 constexpr uid_t UserB = 65533;
-
-struct stat lstatOf(const QString& path)
-{
-    struct stat st {};
-    ::lstat(QFile::encodeName(path).constData(), &st);
-    return st;
-}
-
-quint32 modeOf(const QString& path)
-{
-    return lstatOf(path).st_mode & 07777;
-}
 
 bool owns(const QString& path, uid_t uid, mode_t mode)
 {
@@ -267,6 +256,110 @@ private slots:
         QCOMPARE(runSplit(source, 1000).outcome, RunResult::Finished);
         QVERIFY(QFile::exists(theirs));
         QVERIFY(!QFile::exists(ours));
+    }
+
+    // A file that appears under the result's name while a join runs, or a
+    // file being replaced that is written to meanwhile, is not what the
+    // user agreed to replace: it stays, and the join fails as changed.
+    void destinationChangedDuringJoin_data()
+    {
+        QTest::addColumn<bool>("existedAtStart");
+        QTest::newRow("a file appears") << false;
+        QTest::newRow("the file to replace is rewritten") << true;
+    }
+    void destinationChangedDuringJoin()
+    {
+        QFETCH(bool, existedAtStart);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("r");
+        writeRandomFile(base, 5000, 1);
+        QCOMPARE(runSplit(base, 2000).parts, 3);
+        if (existedAtStart)
+            writeRandomFile(base, 10, 2);
+        else
+            QVERIFY(QFile::remove(base));
+        const JoinStart plan = planJoin(base, nullptr, QString());
+        QCOMPARE(plan.kind, existedAtStart ? JoinStart::AskBeforeReplacing : JoinStart::Run);
+        RunControl control;
+        control.between = [&](RunStep now) {
+            if (now == RunStep::BeforeNaming)
+                writeRandomFile(base, 9, 3); // "IMPORTANT"
+        };
+        const RunResult result = joinParts(plan.request, control);
+        QCOMPARE(result.failure, RunResult::Changed);
+        QCOMPARE(result.fileName, base);
+        QCOMPARE(readFile(base).size(), 9);
+        QCOMPARE(folderEntries(dir.path()), QStringList({"r", "r.dd0001", "r.dd0002", "r.dd0003"}));
+    }
+
+    // A part written to in place after it was copied is no longer the one
+    // joined: delete-after-join leaves it, and says how many it left.
+    void partWrittenAfterItsCopyStays()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("d");
+        writeRandomFile(base, 5000, 1);
+        const QByteArray original = readFile(base);
+        QCOMPARE(runSplit(base, 2000).parts, 3);
+        QVERIFY(QFile::remove(base));
+        const JoinStart plan = planJoin(base, nullptr, QString(), {}, nullptr, true);
+        QCOMPARE(plan.kind, JoinStart::Run);
+        RunControl control;
+        control.between = [&](RunStep now) {
+            if (now != RunStep::BeforeNaming)
+                return;
+            QFile part(partFileName(base, 1));
+            QVERIFY(part.open(QIODevice::ReadWrite) && part.write("NEWDATA") == 7);
+        };
+        const RunResult result = joinParts(plan.request, control);
+        QCOMPARE(result.outcome, RunResult::Finished);
+        QCOMPARE(result.keptParts, 1);
+        QCOMPARE(readFile(base), original);
+        QCOMPARE(folderEntries(dir.path()), QStringList({"d", "d.dd0001"}));
+        QVERIFY(readFile(partFileName(base, 1)).startsWith("NEWDATA"));
+    }
+
+    // Parts that another user owns in a sticky folder cannot be deleted by
+    // this one: a join asked to delete them is refused before it writes.
+    void partsOfAnotherUserNotDeletable()
+    {
+        NEEDS_ROOT();
+        QTemporaryDir dir;
+        QVERIFY(owns(dir.path(), 0, 01777));
+        const QString base = dir.filePath("s");
+        writeRandomFile(base, 3000, 1);
+        QCOMPARE(runSplit(base, 1000).parts, 3);
+        QVERIFY(QFile::remove(base));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(owns(partFileName(base, n), n == 2 ? UserB : UserA, 0644));
+        const RunResult refused = asUser(UserA, [&] {
+            const JoinStart plan = planJoin(base, nullptr, QString(), {}, nullptr, true);
+            return plan.kind == JoinStart::Refused ? plan.refusal : RunResult();
+        });
+        QCOMPARE(refused.failure, RunResult::InTheWay);
+        QCOMPARE(refused.fileName, partFileName(base, 2));
+        QCOMPARE(folderEntries(dir.path()), QStringList({"s.dd0001", "s.dd0002", "s.dd0003"}));
+    }
+
+    // A folder nothing can be written into (read-only media) refuses the
+    // run at Start, with the folder and the error, not halfway.
+    void readOnlyTargetRefusedAtStart()
+    {
+        NEEDS_ROOT();
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("ro"));
+        const QString ro = dir.filePath("ro");
+        QVERIFY2(runTool("mount", {"--bind", ro, ro}) && runTool("mount", {"-o", "remount,bind,ro", ro}),
+                 "mount refused a read-only bind mount");
+        const auto unmountLater = qScopeGuard([&] { unmount(ro); });
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 3000);
+        const SplitStart plan = planSplit({source, QString(), 0, 0, "1000", 0}, ro);
+        QCOMPARE(plan.kind, SplitStart::Refused);
+        QCOMPARE(plan.refusal.failure, RunResult::TargetFolder);
+        QCOMPARE(plan.refusal.error, EROFS);
+        QCOMPARE(plan.refusal.fileName, ro);
+        QCOMPARE(exitClassOf(plan.refusal), ExitClass::Refused);
     }
 
     // A sparse file (1 GiB, 3 MB of data) split across file systems into a

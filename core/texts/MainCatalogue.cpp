@@ -210,6 +210,12 @@ const TextCatalogue& mainCatalogue()
          "The result would replace one of its own parts."},
         {S::Strings, "IDS_203", "Die Teile enthalten keine Daten: es gibt nichts zusammenzukleben.",
          "The parts hold no data: there is nothing to paste."},
+        {S::Strings, "IDS_204", "In diesen Ordner lässt sich nichts schreiben; es wurde nichts geschrieben.",
+         "Nothing can be written into this folder; nothing was written."},
+        {S::Strings, "IDS_205", "Die Datei unter dem Namen des Ergebnisses dürfen Sie nicht ersetzen; es wurde nichts geschrieben.",
+         "The file under the result's name cannot be replaced by you; nothing was written."},
+        {S::Strings, "IDS_206", "Diesen Teil dürften Sie nach dem Kleben nicht löschen; es wurde nichts geschrieben.",
+         "You could not delete this part after the paste; nothing was written."},
 
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
