@@ -1,7 +1,10 @@
 #include "BatchCommand.h"
 
+#include "ErrorText.h"
+#include "FigureTexts.h"
 #include "JoinStart.h"
 #include "PartSizing.h"
+#include "SetFindings.h"
 #include "RunProgress.h"
 #include "RunReport.h"
 #include "SplitStart.h"
@@ -9,6 +12,7 @@
 #include "TextCatalogue.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <atomic>
@@ -58,23 +62,71 @@ bool stderrIsTerminal()
 #endif
 }
 
-void print(std::FILE* stream, const QString& text)
-{
-    std::fputs((text + u'\n').toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
+// The batch's lines. The finish line and the progress are the run's output:
+// the finish goes to standard output, the progress to standard error when
+// that is a terminal, and --quiet silences both. Every other line is a
+// message on standard error, prefixed with the program's name, --quiet or not.
+class Output {
+public:
+    Output(bool quiet, Language language) : m_quiet(quiet), m_language(language) {}
 
-// A notice as lines: text, the name or explanation below it, and the caption
-// where it carries an error number.
-void printNotice(const Notice& notice)
-{
-    QString text = QCoreApplication::applicationName() + QStringLiteral(": ") + notice.text;
-    if (!notice.informative.isEmpty())
-        text += u'\n' + notice.informative;
-    if (!notice.caption.isEmpty())
-        text += QStringLiteral(" (") + notice.caption + u')';
-    print(notice.icon == Notice::Icon::Information ? stdout : stderr, text);
-}
+    Language language() const { return m_language; }
+
+    // A notice as lines: text, the name or explanation below it, and the
+    // caption where it carries an error number.
+    void notice(const Notice& notice) const
+    {
+        QString text = notice.text;
+        if (!notice.informative.isEmpty())
+            text += u'\n' + notice.informative;
+        if (!notice.caption.isEmpty())
+            text += QStringLiteral(" (") + notice.caption + u')';
+        message(text);
+    }
+    void message(const QString& text) const
+    {
+        write(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + text);
+    }
+    void finish(const QString& text) const
+    {
+        if (m_quiet)
+            return;
+        errno = 0;
+        if (!write(stdout, text) && !m_stdoutError)
+            m_stdoutError = errno ? errno : EIO;
+    }
+
+    // Standard output as the run leaves it: a line that could not be
+    // written (a full disk, a closed pipe) fails the run, as a script
+    // reading it would miss it.
+    int close(int code) const
+    {
+        errno = 0;
+        if (std::fflush(stdout) != 0 && !m_stdoutError)
+            m_stdoutError = errno ? errno : EIO;
+        if (!m_stdoutError && std::ferror(stdout))
+            m_stdoutError = EIO;
+        if (!m_stdoutError)
+            return code;
+        const int error = m_stdoutError;
+        Notice failed{GetTextOrDefault(QStringLiteral("IDS_183"), m_language), errorCaptionFor(error, m_language),
+                      Notice::Icon::Error};
+        failed.informative = errorMeaning(error, m_language);
+        notice(failed);
+        return code == ExitDone ? ExitFailed : code;
+    }
+
+private:
+    static bool write(std::FILE* stream, const QString& text)
+    {
+        const bool written = std::fputs((text + u'\n').toLocal8Bit().constData(), stream) >= 0;
+        return std::fflush(stream) == 0 && written;
+    }
+
+    bool m_quiet;
+    mutable int m_stdoutError = 0;
+    Language m_language;
+};
 
 // Refused before anything was written.
 bool refusedBeforeWriting(const RunResult& result)
@@ -127,26 +179,34 @@ private:
     RunProgress m_progress;
 };
 
-int runSplit(const CommandLine& line, Language language, RunControl& control, Progress& progress)
+int runSplit(const CommandLine& line, const Output& out, RunControl& control, Progress& progress)
 {
+    const Language language = out.language();
     const FileStatus status = statusOf(line.file, true);
     if (status.kind == FileKind::Missing) {
-        printNotice(missingFileNotice(language, line.file));
+        out.notice(missingFileNotice(language, line.file));
         return ExitFailed;
     }
     // A pipe, device or folder has no size to cut by: say what it is, not
     // that it is empty.
     if (status.kind != FileKind::Regular) {
-        printNotice(splitRefusalNotice(RunResult::failed(RunResult::NotRegular, line.file, 0), language));
+        out.notice(splitRefusalNotice(RunResult::failed(RunResult::NotRegular, line.file, 0), language));
         return ExitFailed;
     }
     qint64 partSize = line.partSize;
     if (line.equalParts > 0) {
         const EqualParts equal = equalPartsFor(status.size, line.equalParts);
         partSize = qMax<qint64>(1, equal.partSize);
-        if (!line.quiet)
-            print(stdout, GetTextOrDefault(QStringLiteral("IDS_161"), language)
-                              .arg(QLocale().toString(equal.count), QLocale().toString(equal.partSize)));
+        // The finish line gives the count and size; only fewer parts than
+        // asked for need a word before the run.
+        if (status.size > 0 && equal.count != line.equalParts)
+            out.message(equalPartsText(equal, line.equalParts, language, QLocale()));
+    }
+    if (const qint64 count = partCountFor(status.size, partSize); count > MaxPartCount) {
+        RunResult tooMany = RunResult::failed(RunResult::TooManyParts, line.file, 0);
+        tooMany.parts = count;
+        out.notice(splitRefusalNotice(tooMany, language));
+        return ExitRefused;
     }
     SplitShown shown;
     shown.sourceField = line.file;
@@ -155,63 +215,103 @@ int runSplit(const CommandLine& line, Language language, RunControl& control, Pr
     shown.maxPartSize = partSize;
     SplitStart start = planSplit(shown);
     if (start.kind == SplitStart::Refused) {
-        printNotice(splitRefusalNotice(start.refusal, language));
+        out.notice(splitRefusalNotice(start.refusal, language));
         return ExitFailed;
     }
     if (start.kind != SplitStart::Run) { // an empty file, or one that changed while it was measured
-        const RunResult empty = RunResult::failed(RunResult::OpenSource, line.file, status.size == 0 ? 0 : EAGAIN);
-        printNotice(status.size == 0 ? Notice{GetTextOrDefault(QStringLiteral("IDS_109"), language)}
-                                     : splitRefusalNotice(empty, language));
+        out.notice(status.size == 0 ? Notice{GetTextOrDefault(QStringLiteral("IDS_109"), language)}
+                                    : splitChangedNotice(language));
         return ExitFailed;
     }
     start.request.targetFolder = line.into;
     progress.attach(control);
     const RunResult result = splitFile(start.request, control);
     progress.end();
-    const QList<Notice> notices = describeSplitResult(result, language);
-    for (const Notice& notice : notices) {
-        if (!line.quiet || notice.icon != Notice::Icon::Information)
-            printNotice(notice);
+    if (result.outcome == RunResult::Finished) {
+        out.finish(splitFinishedText(result.parts, start.request.maxPartSize, status.size,
+                                     QFileInfo(splitBaseName(start.request)).absolutePath(), language, QLocale()));
+    } else {
+        for (const Notice& notice : describeSplitResult(result, language))
+            out.notice(notice);
     }
     return exitCodeOf(result);
 }
 
-int runJoin(const CommandLine& line, Language language, RunControl& control, Progress& progress)
+// Why a join found nothing to paste: the part named has a folder in its
+// place, the parts are all empty, or it cannot be looked at (the error
+// with its name), rather than that it does not exist.
+Notice nothingToJoinNotice(const QString& resultName, const SetSurvey& survey, Language language)
 {
+    const QString first = partFileName(resultName, 1);
+    for (const SetEntry& entry : survey.entries) {
+        if (entry.path == first && entry.kind == SetEntry::Directory)
+            return {GetTextOrDefault(QStringLiteral("IDS_184"), language), QString(), Notice::Icon::Error,
+                    Notice::Buttons::Ok, first};
+    }
+    if (!partSizesByNumber(survey).isEmpty())
+        return {GetTextOrDefault(QStringLiteral("IDS_185"), language), QString(), Notice::Icon::Error,
+                Notice::Buttons::Ok, first};
+    SysFile part;
+    if (!part.openRead(first) && part.error() != ENOENT)
+        return describeJoinResult(RunResult::failed(part.notRegular() ? RunResult::NotRegular : RunResult::OpenPart,
+                                                    first, part.error()),
+                                  resultName, language);
+    return missingFileNotice(language, first);
+}
+
+int runJoin(const CommandLine& line, const Output& out, RunControl& control, Progress& progress)
+{
+    const Language language = out.language();
     const QString result = joinBaseForTyped(line.file);
     const SetSurvey survey = surveySet(result);
     if (const RunResult refusal = surveyRefusal(survey); refusal.outcome != RunResult::Finished) {
-        printNotice(describeJoinResult(refusal, result, language));
+        out.notice(describeJoinResult(refusal, result, language));
         return ExitFailed;
     }
-    JoinStart start = planJoin(result, survey);
+    if (survey.totalSize <= 0) {
+        out.notice(nothingToJoinNotice(result, survey, language));
+        return ExitFailed;
+    }
+    // What the join page says of the set: a gap refuses it, short or empty
+    // parts are warned of before the run.
+    const SetFindings findings = findingsOf(partSizesByNumber(survey));
+    const QStringList findingTexts = findingLines(findings, language, QLocale());
+    if (findings.hasGap()) {
+        out.message(findingTexts.constFirst());
+        return ExitRefused;
+    }
+    for (const QString& warning : findingTexts)
+        out.message(warning);
+    JoinStart start = planJoin(result, survey, {}, nullptr, line.into);
     if (start.kind == JoinStart::Refused) {
-        printNotice(describeJoinResult(start.refusal, result, language));
+        out.notice(describeJoinResult(start.refusal, start.destination, language));
+        return ExitFailed;
+    }
+    if (start.kind == JoinStart::ChangedSinceShown) {
+        out.notice(joinChangedNotice(language));
         return ExitFailed;
     }
     if (start.kind != JoinStart::Run && start.kind != JoinStart::AskBeforeReplacing) {
-        printNotice(missingFileNotice(language, partFileName(result, 1)));
+        out.notice(nothingToJoinNotice(result, start.now, language));
         return ExitFailed;
     }
-    start.request.targetFolder = line.into;
-    start.request.deleteParts = line.deleteParts;
-    const QString written = joinDestination(start.request);
-    if (RunResult refusal = joinTargetRefusal(written, start.request.partSizes.size(), result);
-        refusal.outcome != RunResult::Finished) {
-        printNotice(describeJoinResult(refusal, written, language));
-        return ExitFailed;
-    }
-    if (statusOf(written, false).kind != FileKind::Missing && !line.force) {
-        print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ")
-                          + GetTextOrDefault(QStringLiteral("IDS_162"), language) + written);
+    const bool replaces = start.kind == JoinStart::AskBeforeReplacing;
+    if (replaces && !line.force) {
+        out.message(GetTextOrDefault(QStringLiteral("IDS_162"), language) + start.destination);
         return ExitRefused;
     }
+    start.request.deleteParts = line.deleteParts;
     progress.attach(control);
     const RunResult run = joinParts(start.request, control);
     progress.end();
-    const Notice notice = describeJoinResult(run, written, language);
-    if (!line.quiet || notice.icon != Notice::Icon::Information)
-        printNotice(notice);
+    if (run.outcome == RunResult::Finished) {
+        qint64 size = 0;
+        for (const qint64 partSize : std::as_const(start.request.partSizes))
+            size += partSize;
+        out.finish(joinFinishLine(start.destination, size, replaces, language, QLocale()));
+    } else {
+        out.notice(describeJoinResult(run, start.destination, language));
+    }
     return exitCodeOf(run);
 }
 }
@@ -222,8 +322,9 @@ int runBatch(const CommandLine& line)
     RunControl control;
     stopOnEndSignals(control);
     Progress progress(!line.quiet && stderrIsTerminal(), language);
-    const int code = line.outcome == CommandLine::Outcome::Split ? runSplit(line, language, control, progress)
-                                                                  : runJoin(line, language, control, progress);
+    const Output out(line.quiet, language);
+    const int code = line.outcome == CommandLine::Outcome::Split ? runSplit(line, out, control, progress)
+                                                                  : runJoin(line, out, control, progress);
     stopFlag = nullptr;
-    return code;
+    return out.close(code);
 }

@@ -73,6 +73,18 @@ NamedFile namedFile(const QString& argument)
 }
 
 namespace {
+// A name given that cannot be opened: not a usage error, so no pointer to
+// the help, and exit code 1.
+CommandLine unusableName(CommandLine line, const QString& errorKey, const QString& given, Language language)
+{
+    line.outcome = CommandLine::Outcome::Fail;
+    line.failCode = ExitFailed;
+    line.file.clear();
+    line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + GetTextOrDefault(errorKey, language)
+                + given + u'\n';
+    return line;
+}
+
 // The batch forms: which options go with --split and --join is checked
 // here, each wrong one named.
 template<typename Fail>
@@ -88,20 +100,24 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
     if (given.isEmpty())
         return fail(text("IDS_0"));
     const NamedFile named = namedFile(given);
-    if (!named.errorKey.isEmpty()) {
-        CommandLine failed = fail(GetTextOrDefault(named.errorKey, language) + given);
-        failed.failCode = ExitFailed;
-        return failed;
-    }
+    if (!named.errorKey.isEmpty())
+        return unusableName(line, named.errorKey, given, language);
     line.file = named.path;
     if (parser.isSet(QStringLiteral("into"))) {
-        line.into = QDir::current().absoluteFilePath(parser.value(QStringLiteral("into")));
-        if (parser.value(QStringLiteral("into")).isEmpty())
+        const QString folder = parser.value(QStringLiteral("into"));
+        if (folder.isEmpty())
             return fail(text("IDS_150"));
+        // A folder the system's encoding cannot name is refused as such a
+        // file is: its decoded name would be another folder.
+        const NamedFile into = namedFile(folder);
+        if (!into.errorKey.isEmpty())
+            return unusableName(line, into.errorKey, folder, language);
+        line.into = into.path;
     }
     line.quiet = parser.isSet(QStringLiteral("quiet"));
-    const int sizeChoices = int(parser.isSet(QStringLiteral("size"))) + int(parser.isSet(QStringLiteral("parts")))
-                            + int(line.preset >= 0);
+    const int sizeChoices = int(parser.values(QStringLiteral("size")).size())
+                            + int(parser.values(QStringLiteral("parts")).size())
+                            + int(parser.values(QStringLiteral("preset")).size());
     if (split) {
         line.outcome = CommandLine::Outcome::Split;
         for (const char* joinOnly : {"force", "delete-parts"}) {
@@ -165,9 +181,13 @@ CommandLine readCommandLine(const QStringList& arguments)
                        deleteOption, quietOption});
 
     CommandLine line;
+    // A usage error is one line and where to read more, as the help would
+    // bury the line that says what was wrong.
+    const QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.constFirst()).fileName();
     const auto fail = [&](const QString& error) {
         line.outcome = CommandLine::Outcome::Fail;
-        line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + error + u'\n' + parser.helpText();
+        line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + error + u'\n'
+                    + text("IDS_181").arg(program.isEmpty() ? QStringLiteral("parzello") : program) + u'\n';
         return line;
     };
     if (!parser.parse(arguments))
@@ -184,6 +204,12 @@ CommandLine readCommandLine(const QStringList& arguments)
         line.outcome = CommandLine::Outcome::Print;
         line.text = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
         return line;
+    }
+    // Each option says one thing: a second one would silently win.
+    for (const QCommandLineOption* once : {&splitOption, &joinOption, &sizeOption, &partsOption, &presetOption,
+                                           &intoOption}) {
+        if (parser.values(*once).size() > 1)
+            return fail(text("IDS_180") + QStringLiteral("--") + once->names().constFirst());
     }
     if (parser.isSet(presetOption)) {
         line.preset = presetByName(parser.value(presetOption));
@@ -206,13 +232,8 @@ CommandLine readCommandLine(const QStringList& arguments)
     if (files.isEmpty() || files.constFirst().isEmpty())
         return line;
     const NamedFile named = namedFile(files.constFirst());
-    if (!named.errorKey.isEmpty()) {
-        line.outcome = CommandLine::Outcome::Fail;
-        line.failCode = ExitFailed;
-        line.text = QCoreApplication::applicationName() + QStringLiteral(": ")
-                    + GetTextOrDefault(named.errorKey, language) + files.constFirst() + u'\n';
-        return line;
-    }
+    if (!named.errorKey.isEmpty())
+        return unusableName(line, named.errorKey, files.constFirst(), language);
     line.file = named.path;
     return line;
 }
@@ -246,8 +267,11 @@ bool hasQtWindowOptions(const QStringList& arguments)
 int reportCommandLine(const CommandLine& line)
 {
     const bool failed = line.outcome == CommandLine::Outcome::Fail;
-    std::fputs(line.text.toLocal8Bit().constData(), failed ? stderr : stdout);
-    std::fflush(failed ? stderr : stdout);
+    std::FILE* stream = failed ? stderr : stdout;
+    const bool written = std::fputs(line.text.toLocal8Bit().constData(), stream) >= 0;
+    // Help or version that did not reach a full disk or a closed pipe failed.
+    if ((std::fflush(stream) != 0 || !written) && !failed)
+        return ExitFailed;
     return failed ? line.failCode : ExitDone;
 }
 

@@ -192,6 +192,24 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_162", "Zieldatei existiert bereits (--force ersetzt sie): ",
          "Target file already exists (--force replaces it): "},
 
+        // The batch command line's own lines. A usage error: the option
+        // follows IDS_180; %1 in IDS_181 is the program's name as called.
+        {S::Strings, "IDS_180", "mehrfach angegeben: ", "given more than once: "},
+        {S::Strings, "IDS_181", "Weitere Informationen mit „%1 --help“.", "Try '%1 --help' for more."},
+        // A finished join that replaced a file: %1 the result's name, %2 its size, %3 its folder.
+        {S::Strings, "IDS_182", "%1 (%2) in %3 geschrieben, die vorhandene Datei ersetzt",
+         "%1 (%2) written to %3, replacing the file that was there"},
+        {S::Strings, "IDS_183", "beim Schreiben der Standardausgabe", "writing standard output"},
+        // A join with nothing to paste; the name follows on its own line.
+        {S::Strings, "IDS_184", "Wo Teil 1 sein sollte, ist ein Ordner", "There is a folder where part 1 should be"},
+        {S::Strings, "IDS_185", "Die Teile enthalten keine Daten: nichts zu kleben",
+         "The parts hold no data: nothing to paste"},
+        // A run that would destroy its own input; the name follows.
+        {S::Strings, "IDS_186", "Das Ergebnis wäre einer seiner eigenen Teile: '",
+         "The result would be one of its own parts: '"},
+        {S::Strings, "IDS_187", "Die Quelle ist selbst ein Teil des alten Satzes, der gelöscht würde: '",
+         "The source is itself a part of the old set, which would be deleted: '"},
+
         // Each page's target folder and the join page's choice to delete the parts.
         {S::Strings, "IDS_170", "Zielordner", "target folder"},
         {S::Strings, "IDS_171", "neben der Quelle", "beside the source"},

@@ -6,6 +6,8 @@
 #include "SplitStaging.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <QLocale>
 
@@ -93,7 +95,7 @@ std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
     case RunResult::TooManyParts:
-        return Notice{QString::number(result.parts) + u' ' + text("IDS_7") + text("IDS_38"), QString(),
+        return Notice{fileCountText(result.parts, text.language(), QLocale()) + text("IDS_38"), QString(),
                       Notice::Icon::Error};
     case RunResult::DeleteOldSet:
         return Notice{text("IDS_13") + u'\n' + result.fileName, text("IDS_14"), Notice::Icon::Error};
@@ -198,4 +200,14 @@ Notice joinChangedNotice(Language language)
 Notice missingFileNotice(Language language, const QString& missingName)
 {
     return {Texts(language)("IDS_0"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, missingName};
+}
+
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
+                       const QLocale& locale)
+{
+    if (!replaced)
+        return joinFinishedText(resultPath, size, language, locale);
+    const QFileInfo result(resultPath);
+    return Texts(language)("IDS_182").arg(result.fileName(), byteCountText(size, language, locale),
+                                          QDir::toNativeSeparators(result.absolutePath()));
 }

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+class QLocale;
+
 // What the window tells the user, worked out from data alone. An error
 // notice whose caption carries an error number ("Fehler 28") explains the
 // number below its text, so each error message explains itself.
@@ -40,6 +42,11 @@ Notice noPartsFoundNotice(const QString& name, Language language);
 // page showed it; nothing was started.
 Notice splitChangedNotice(Language language);
 Notice joinChangedNotice(Language language);
+
+// A finished join's line: the result's name, size and folder, and whether
+// it replaced a file of that name.
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
+                       const QLocale& locale);
 
 // A name in the source field, or a part asked for, that is not there;
 // missingName, when given, goes below the text.
