@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -42,14 +43,35 @@ std::optional<QString> decodedName(const QByteArray& bytes)
 }
 #endif
 
-NamedFile namedFile(const QString& argument)
+// True when a name came from bytes the system's encoding cannot read: it
+// holds U+FFFD where they were, and encoded again it names another file.
+// Without the program's own bytes (rawArguments empty), only a name that
+// no file has is taken as such.
+bool misdecoded(const QString& argument, const QList<QByteArray>& rawArguments, const QString& path)
+{
+    if (!argument.contains(QChar::ReplacementCharacter))
+        return false;
+#ifndef Q_OS_WIN
+    if (!rawArguments.isEmpty()) {
+        for (const QByteArray& raw : rawArguments) {
+            const QString decoded = QFile::decodeName(raw);
+            if (QFile::encodeName(decoded) != raw && decoded.endsWith(argument))
+                return true;
+        }
+        return false;
+    }
+#else
+    Q_UNUSED(rawArguments);
+#endif
+    return !QFileInfo::exists(path);
+}
+
+NamedFile namedFile(const QString& argument, const QList<QByteArray>& rawArguments)
 {
     static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     if (!address.match(argument).hasMatch()) {
         const QString path = QDir::current().absoluteFilePath(argument);
-        // The system's bytes were decoded before we see them: one that was
-        // not valid came as U+FFFD, and no file has the name shown.
-        if (argument.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path))
+        if (misdecoded(argument, rawArguments, path))
             return {{}, QStringLiteral("IDS_74")};
         return {path, {}};
     }
@@ -88,7 +110,8 @@ CommandLine unusableName(CommandLine line, const QString& errorKey, const QStrin
 // The batch forms: which options go with --split and --join is checked
 // here, each wrong one named.
 template<typename Fail>
-CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Language language, const Fail& fail)
+CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Language language,
+                      const QList<QByteArray>& rawArguments, const Fail& fail)
 {
     const auto text = [language](const char* key) { return GetTextOrDefault(QLatin1String(key), language); };
     const bool split = parser.isSet(QStringLiteral("split"));
@@ -99,7 +122,7 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
     const QString given = parser.value(split ? QStringLiteral("split") : QStringLiteral("join"));
     if (given.isEmpty())
         return fail(text("IDS_0"));
-    const NamedFile named = namedFile(given);
+    const NamedFile named = namedFile(given, rawArguments);
     if (!named.errorKey.isEmpty())
         return unusableName(line, named.errorKey, given, language);
     line.file = named.path;
@@ -109,7 +132,7 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
             return fail(text("IDS_150"));
         // A folder the system's encoding cannot name is refused as such a
         // file is: its decoded name would be another folder.
-        const NamedFile into = namedFile(folder);
+        const NamedFile into = namedFile(folder, rawArguments);
         if (!into.errorKey.isEmpty())
             return unusableName(line, into.errorKey, folder, language);
         line.into = into.path;
@@ -150,7 +173,7 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
 }
 }
 
-CommandLine readCommandLine(const QStringList& arguments)
+CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray>& rawArguments)
 {
     const Language language = startupLanguage(QLocale());
     // Qt's parser texts ("Usage:", "Displays version information.", its
@@ -219,7 +242,7 @@ CommandLine readCommandLine(const QStringList& arguments)
     const bool split = parser.isSet(splitOption);
     const bool join = parser.isSet(joinOption);
     if (split || join)
-        return batchLine(parser, line, language, fail);
+        return batchLine(parser, line, language, rawArguments, fail);
     for (const QCommandLineOption* batchOnly : {&sizeOption, &partsOption, &intoOption, &forceOption, &deleteOption,
                                                 &quietOption}) {
         if (parser.isSet(*batchOnly))
@@ -231,7 +254,7 @@ CommandLine readCommandLine(const QStringList& arguments)
     // An empty argument names no file: the window opens as without one.
     if (files.isEmpty() || files.constFirst().isEmpty())
         return line;
-    const NamedFile named = namedFile(files.constFirst());
+    const NamedFile named = namedFile(files.constFirst(), rawArguments);
     if (!named.errorKey.isEmpty())
         return unusableName(line, named.errorKey, files.constFirst(), language);
     line.file = named.path;

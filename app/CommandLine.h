@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -45,9 +47,12 @@ int presetByName(const QString& name);
 // a lone "-" is a file of that name. FILE may be a file: URL, as a file
 // manager passes it (percent-encoded, host empty or localhost); any other
 // "scheme://" address, and a name whose bytes the system's encoding cannot
-// read, fail with a message saying so. Texts follow the locale's language,
-// Qt's own ones through Qt's translation. Needs a QCoreApplication.
-CommandLine readCommandLine(const QStringList& arguments);
+// read, fail with a message saying so; so does such a name given to --into.
+// rawArguments are the program's arguments as the system passed them
+// (main's argv), which tell such a name from one that holds U+FFFD.
+// Texts follow the locale's language, Qt's own ones through Qt's
+// translation. Needs a QCoreApplication.
+CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray>& rawArguments = {});
 
 // True when the arguments hold one of Qt's own window-system options
 // (-platform, -style, ...): only a QApplication understands and removes

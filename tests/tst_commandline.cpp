@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -210,6 +211,35 @@ private slots:
         const CommandLine line = readCommandLine({"parzello", name});
         QCOMPARE(line.outcome, Outcome::OpenWindow);
         QCOMPARE(line.file, name);
+    }
+
+    // The bytes 0xE4 decode to U+FFFD: a folder that truly has that name is
+    // another folder, and never the one meant.
+    void misdecodedNameBesideARealOne()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("\uFFFD"));
+        QVERIFY(QDir().mkdir(real));
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        const QByteArray bytes = QFile::encodeName(dir.path()) + "/\xe4";
+        for (const QString& option : {QStringLiteral("--into"), QStringLiteral("--into=")}) {
+            const QStringList arguments =
+                option.endsWith(u'=') ? QStringList{"parzello", "--join", "a.dd0001", option + real}
+                                      : QStringList{"parzello", "--join", "a.dd0001", option, real};
+            QList<QByteArray> raw;
+            for (const QString& argument : arguments)
+                raw << (argument.endsWith(real) ? argument.chopped(real.size()).toUtf8() + bytes
+                                                : argument.toUtf8());
+            const CommandLine line = readCommandLine(arguments, raw);
+            QCOMPARE(line.outcome, Outcome::Fail);
+            QCOMPARE(line.failCode, int(ExitFailed));
+            QVERIFY2(line.text.contains("not valid in this system's character encoding"), qPrintable(line.text));
+            // The name that truly holds U+FFFD, as the system passed it.
+            QList<QByteArray> realRaw;
+            for (const QString& argument : arguments)
+                realRaw << argument.toUtf8();
+            QCOMPARE(readCommandLine(arguments, realRaw).into, real);
+        }
     }
 
     void qtWindowOptions_data()
