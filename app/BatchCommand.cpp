@@ -87,7 +87,7 @@ public:
     {
         write(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + text);
     }
-    void finish(const QString& text) const
+    void finish(const QString& text)
     {
         if (m_quiet)
             return;
@@ -99,7 +99,7 @@ public:
     // Standard output as the run leaves it: a line that could not be
     // written (a full disk, a closed pipe) fails the run, as a script
     // reading it would miss it.
-    int close(int code) const
+    int close(int code)
     {
         errno = 0;
         if (std::fflush(stdout) != 0 && !m_stdoutError)
@@ -124,8 +124,8 @@ private:
     }
 
     bool m_quiet;
-    mutable int m_stdoutError = 0;
     Language m_language;
+    int m_stdoutError = 0;
 };
 
 // Refused before anything was written.
@@ -179,7 +179,7 @@ private:
     RunProgress m_progress;
 };
 
-int runSplit(const CommandLine& line, const Output& out, RunControl& control, Progress& progress)
+int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress& progress)
 {
     const Language language = out.language();
     const FileStatus status = statusOf(line.file, true);
@@ -259,7 +259,7 @@ Notice nothingToJoinNotice(const QString& resultName, const SetSurvey& survey, L
     return missingFileNotice(language, first);
 }
 
-int runJoin(const CommandLine& line, const Output& out, RunControl& control, Progress& progress)
+int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress& progress)
 {
     const Language language = out.language();
     const QString result = joinBaseForTyped(line.file);
@@ -322,7 +322,7 @@ int runBatch(const CommandLine& line)
     RunControl control;
     stopOnEndSignals(control);
     Progress progress(!line.quiet && stderrIsTerminal(), language);
-    const Output out(line.quiet, language);
+    Output out(line.quiet, language);
     const int code = line.outcome == CommandLine::Outcome::Split ? runSplit(line, out, control, progress)
                                                                   : runJoin(line, out, control, progress);
     stopFlag = nullptr;
