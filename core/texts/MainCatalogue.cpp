@@ -209,6 +209,8 @@ const TextCatalogue& mainCatalogue()
          "The result would be one of its own parts: '"},
         {S::Strings, "IDS_187", "Die Quelle ist selbst ein Teil des alten Satzes, der gelöscht würde: '",
          "The source is itself a part of the old set, which would be deleted: '"},
+        // An old entry in the way that this user may not replace or remove; the name follows.
+        {S::Strings, "IDS_188", "lässt sich nicht ersetzen oder entfernen: '", "cannot be replaced or removed: '"},
 
         // Each page's target folder and the join page's choice to delete the parts.
         {S::Strings, "IDS_170", "Zielordner", "target folder"},
