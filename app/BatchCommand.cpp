@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "ErrorText.h"
+#include "ExitClass.h"
 #include "FigureTexts.h"
 #include "JoinStart.h"
 #include "PartSizing.h"
@@ -113,7 +114,7 @@ public:
                       Notice::Icon::Error};
         failed.informative = errorMeaning(error, m_language);
         notice(failed);
-        return code == ExitDone ? ExitFailed : code;
+        return code == int(ExitClass::Done) ? int(ExitClass::Failed) : code;
     }
 
 private:
@@ -127,31 +128,6 @@ private:
     Language m_language;
     int m_stdoutError = 0;
 };
-
-// Refused before anything was written.
-bool refusedBeforeWriting(const RunResult& result)
-{
-    if (result.outcome != RunResult::Failed)
-        return false;
-    switch (result.failure) {
-    case RunResult::InUse:
-    case RunResult::NoSpace:
-    case RunResult::FatPartTooLarge:
-    case RunResult::TooManyParts:
-        return true;
-    case RunResult::CreateResult:
-        return result.error == EFBIG; // FAT cannot take the result
-    default:
-        return false;
-    }
-}
-
-int exitCodeOf(const RunResult& result)
-{
-    if (result.outcome == RunResult::Finished)
-        return ExitDone;
-    return refusedBeforeWriting(result) ? ExitRefused : ExitFailed;
-}
 
 class Progress {
 public:
@@ -182,137 +158,80 @@ private:
 int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress& progress)
 {
     const Language language = out.language();
+    // The size "N equal parts" divides; the plan opens the file again and
+    // says what is wrong with it, if anything.
     const FileStatus status = statusOf(line.file, true);
-    if (status.kind == FileKind::Missing) {
-        out.notice(missingFileNotice(language, line.file));
-        return ExitFailed;
-    }
-    // A pipe, device or folder has no size to cut by: say what it is, not
-    // that it is empty.
-    if (status.kind != FileKind::Regular) {
-        out.notice(splitRefusalNotice(RunResult::failed(RunResult::NotRegular, line.file, 0), language));
-        return ExitFailed;
-    }
-    qint64 partSize = line.partSize;
-    if (line.equalParts > 0) {
-        const EqualParts equal = equalPartsFor(status.size, line.equalParts);
-        partSize = qMax<qint64>(1, equal.partSize);
-        // The finish line gives the count and size; only fewer parts than
-        // asked for need a word before the run.
-        if (status.size > 0 && equal.count != line.equalParts)
-            out.message(equalPartsText(equal, line.equalParts, language, QLocale()));
-    }
-    if (const qint64 count = partCountFor(status.size, partSize); count > MaxPartCount) {
-        RunResult tooMany = RunResult::failed(RunResult::TooManyParts, line.file, 0);
-        tooMany.parts = count;
-        out.notice(splitRefusalNotice(tooMany, language));
-        return ExitRefused;
-    }
     SplitShown shown;
     shown.sourceField = line.file;
     shown.measuredName = line.file;
-    shown.totalSize = status.size;
-    shown.maxPartSize = partSize;
-    SplitStart start = planSplit(shown);
-    if (start.kind == SplitStart::Refused) {
-        out.notice(splitRefusalNotice(start.refusal, language));
-        return ExitFailed;
+    shown.totalSize = status.kind == FileKind::Regular ? status.size : 0;
+    shown.maxPartSize = line.partSize;
+    if (line.equalParts > 0) {
+        const EqualParts equal = equalPartsFor(shown.totalSize, line.equalParts);
+        shown.maxPartSize = qMax<qint64>(1, equal.partSize);
+        // The finish line gives the count and size; only fewer parts than
+        // asked for need a word before the run.
+        if (shown.totalSize > 0 && equal.count != line.equalParts)
+            out.message(equalPartsText(equal, line.equalParts, language, QLocale()));
     }
-    if (start.kind != SplitStart::Run) { // an empty file, or one that changed while it was measured
-        out.notice(status.size == 0 ? Notice{GetTextOrDefault(QStringLiteral("IDS_109"), language)}
-                                    : splitChangedNotice(language));
-        return ExitFailed;
+    const SplitStart start = planSplit(shown, line.into);
+    switch (start.kind) {
+    case SplitStart::Run:
+        break;
+    case SplitStart::Refused:
+        out.notice(batchSplitRefusalNotice(start.refusal, language));
+        return int(exitClassOf(start.refusal));
+    case SplitStart::ChangedSinceShown:
+        out.notice(splitChangedNotice(language));
+        return int(ExitClass::Failed);
+    case SplitStart::NotAllowed: // an empty file
+        out.message(GetTextOrDefault(QStringLiteral("IDS_109"), language));
+        return int(ExitClass::Failed);
     }
-    start.request.targetFolder = line.into;
     progress.attach(control);
     const RunResult result = splitFile(start.request, control);
     progress.end();
     if (result.outcome == RunResult::Finished) {
-        out.finish(splitFinishedText(result.parts, start.request.maxPartSize, status.size,
-                                     QFileInfo(splitBaseName(start.request)).absolutePath(), language, QLocale()));
+        out.finish(splitFinishedText(result.parts, result.partSize, result.totalSize,
+                                     QFileInfo(result.folder).absoluteFilePath(), language, QLocale()));
     } else {
         for (const Notice& notice : describeSplitResult(result, language))
             out.notice(notice);
     }
-    return exitCodeOf(result);
-}
-
-// Why a join found nothing to paste: the part named has a folder in its
-// place, the parts are all empty, or it cannot be looked at (the error
-// with its name), rather than that it does not exist.
-Notice nothingToJoinNotice(const QString& resultName, const SetSurvey& survey, Language language)
-{
-    const QString first = partFileName(resultName, 1);
-    for (const SetEntry& entry : survey.entries) {
-        if (entry.path == first && entry.kind == SetEntry::Directory)
-            return {GetTextOrDefault(QStringLiteral("IDS_184"), language), QString(), Notice::Icon::Error,
-                    Notice::Buttons::Ok, first};
-    }
-    if (!partSizesByNumber(survey).isEmpty())
-        return {GetTextOrDefault(QStringLiteral("IDS_185"), language), QString(), Notice::Icon::Error,
-                Notice::Buttons::Ok, first};
-    SysFile part;
-    if (!part.openRead(first) && part.error() != ENOENT)
-        return describeJoinResult(RunResult::failed(part.notRegular() ? RunResult::NotRegular : RunResult::OpenPart,
-                                                    first, part.error()),
-                                  resultName, language);
-    return missingFileNotice(language, first);
+    return int(exitClassOf(result));
 }
 
 int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress& progress)
 {
     const Language language = out.language();
-    const QString result = joinBaseForTyped(line.file);
-    const SetSurvey survey = surveySet(result);
-    if (const RunResult refusal = surveyRefusal(survey); refusal.outcome != RunResult::Finished) {
-        out.notice(describeJoinResult(refusal, result, language));
-        return ExitFailed;
-    }
-    if (survey.totalSize <= 0) {
-        out.notice(nothingToJoinNotice(result, survey, language));
-        return ExitFailed;
-    }
-    // What the join page says of the set: a gap refuses it, short or empty
-    // parts are warned of before the run.
-    const SetFindings findings = findingsOf(partSizesByNumber(survey));
-    const QStringList findingTexts = findingLines(findings, language, QLocale());
-    if (findings.hasGap()) {
-        out.message(findingTexts.constFirst());
-        return ExitRefused;
-    }
-    for (const QString& warning : findingTexts)
-        out.message(warning);
-    JoinStart start = planJoin(result, survey, {}, nullptr, line.into);
+    JoinStart start = planJoin(joinBaseForTyped(line.file), nullptr, line.into);
+    // What the join page says of the set: a gap is the refusal's own text,
+    // short and empty parts are warned of before the run.
+    const QStringList findings = findingLines(start.findings, language, QLocale());
     if (start.kind == JoinStart::Refused) {
-        out.notice(describeJoinResult(start.refusal, start.destination, language));
-        return ExitFailed;
+        const bool gap = start.refusal.failure == RunResult::OpenPart && start.refusal.error == ENOENT
+                         && start.findings.hasGap();
+        if (gap)
+            out.message(findings.constFirst());
+        else
+            out.notice(describeJoinResult(start.refusal, start.destination, language));
+        return int(exitClassOf(start.refusal));
     }
-    if (start.kind == JoinStart::ChangedSinceShown) {
-        out.notice(joinChangedNotice(language));
-        return ExitFailed;
-    }
-    if (start.kind != JoinStart::Run && start.kind != JoinStart::AskBeforeReplacing) {
-        out.notice(nothingToJoinNotice(result, start.now, language));
-        return ExitFailed;
-    }
-    const bool replaces = start.kind == JoinStart::AskBeforeReplacing;
-    if (replaces && !line.force) {
+    for (const QString& warning : findings)
+        out.message(warning);
+    if (start.kind == JoinStart::AskBeforeReplacing && !line.force) {
         out.message(GetTextOrDefault(QStringLiteral("IDS_162"), language) + start.destination);
-        return ExitRefused;
+        return int(ExitClass::Refused);
     }
     start.request.deleteParts = line.deleteParts;
     progress.attach(control);
     const RunResult run = joinParts(start.request, control);
     progress.end();
-    if (run.outcome == RunResult::Finished) {
-        qint64 size = 0;
-        for (const qint64 partSize : std::as_const(start.request.partSizes))
-            size += partSize;
-        out.finish(joinFinishLine(start.destination, size, replaces, language, QLocale()));
-    } else {
+    if (run.outcome == RunResult::Finished)
+        out.finish(joinFinishLine(run.written, run.totalSize, run.replaced, language, QLocale()));
+    else
         out.notice(describeJoinResult(run, start.destination, language));
-    }
-    return exitCodeOf(run);
+    return int(exitClassOf(run));
 }
 }
 

@@ -8,8 +8,7 @@
 // terminal; --quiet silences those two only. Every other line (errors,
 // refusals, warnings about the set) goes to standard error. Messages are
 // in the locale's language. SIGINT, SIGTERM and SIGHUP stop the run as
-// Stop does. Returns the exit code: ExitDone, ExitFailed (also when the
-// finish line could not be written), or ExitRefused when nothing was
-// written (the set in use, too many parts, a gap in the set, too little
-// space, FAT, a file that --force would replace).
+// Stop does. Returns the exit code of the plan's refusal or the run's
+// result (exitClassOf), or of a finish line that could not be written
+// (Failed), or Refused for a file that only --force would replace.
 int runBatch(const CommandLine& line);

@@ -100,7 +100,7 @@ namespace {
 CommandLine unusableName(CommandLine line, const QString& errorKey, const QString& given, Language language)
 {
     line.outcome = CommandLine::Outcome::Fail;
-    line.failCode = ExitFailed;
+    line.failCode = int(ExitClass::Failed);
     line.file.clear();
     line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + GetTextOrDefault(errorKey, language)
                 + given + u'\n';
@@ -294,8 +294,8 @@ int reportCommandLine(const CommandLine& line)
     const bool written = std::fputs(line.text.toLocal8Bit().constData(), stream) >= 0;
     // Help or version that did not reach a full disk or a closed pipe failed.
     if ((std::fflush(stream) != 0 || !written) && !failed)
-        return ExitFailed;
-    return failed ? line.failCode : ExitDone;
+        return int(ExitClass::Failed);
+    return failed ? line.failCode : int(ExitClass::Done);
 }
 
 std::optional<qint64> readBatchSize(const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExitClass.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,11 +28,9 @@ struct CommandLine {
     bool deleteParts = false; // join: delete the parts once the result is written
     bool quiet = false;
     // The exit code of Fail: a usage error, or a file that cannot be named.
-    int failCode = 2;
+    int failCode = int(ExitClass::Usage);
 };
 
-// Exit codes of the command line.
-enum BatchExit { ExitDone = 0, ExitFailed = 1, ExitUsage = 2, ExitRefused = 3 };
 
 // A size given as plain bytes or with K, M or G (1024-based), at least 1
 // byte and within 64 bits; nothing otherwise.

@@ -20,6 +20,7 @@
 // on a file system that shares blocks the process start dominates.
 #include "BenchProcess.h"
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "SplitJob.h"
 #include "SurveyBench.h"

@@ -97,7 +97,7 @@ private slots:
         else if (outcome == Outcome::Fail) {
             QVERIFY2(!line.text.contains(QLatin1String("does not exist")), qPrintable(line.text));
             // One line, and a second pointing to --help only for a usage error.
-            QCOMPARE(line.text.count(u'\n'), line.failCode == ExitUsage ? 2 : 1);
+            QCOMPARE(line.text.count(u'\n'), line.failCode == int(ExitClass::Usage) ? 2 : 1);
             QVERIFY(!line.text.contains(QLatin1String("Usage:")) && !line.text.contains(QLatin1String("Aufruf:")));
         }
     }
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(line.outcome, outcome);
         if (outcome == Outcome::Fail) {
             QVERIFY2(line.text.contains(error), qPrintable(line.text));
-            QCOMPARE(line.failCode, int(ExitUsage));
+            QCOMPARE(line.failCode, int(ExitClass::Usage));
             return;
         }
         QCOMPARE(line.partSize, partSize);
@@ -232,7 +232,7 @@ private slots:
                                                 : argument.toUtf8());
             const CommandLine line = readCommandLine(arguments, raw);
             QCOMPARE(line.outcome, Outcome::Fail);
-            QCOMPARE(line.failCode, int(ExitFailed));
+            QCOMPARE(line.failCode, int(ExitClass::Failed));
             QVERIFY2(line.text.contains("not valid in this system's character encoding"), qPrintable(line.text));
             // The name that truly holds U+FFFD, as the system passed it.
             QList<QByteArray> realRaw;

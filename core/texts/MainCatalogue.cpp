@@ -200,17 +200,6 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_182", "%1 (%2) in %3 geschrieben, die vorhandene Datei ersetzt",
          "%1 (%2) written to %3, replacing the file that was there"},
         {S::Strings, "IDS_183", "beim Schreiben der Standardausgabe", "writing standard output"},
-        // A join with nothing to paste; the name follows on its own line.
-        {S::Strings, "IDS_184", "Wo Teil 1 sein sollte, ist ein Ordner", "There is a folder where part 1 should be"},
-        {S::Strings, "IDS_185", "Die Teile enthalten keine Daten: nichts zu kleben",
-         "The parts hold no data: nothing to paste"},
-        // A run that would destroy its own input; the name follows.
-        {S::Strings, "IDS_186", "Das Ergebnis wäre einer seiner eigenen Teile: '",
-         "The result would be one of its own parts: '"},
-        {S::Strings, "IDS_187", "Die Quelle ist selbst ein Teil des alten Satzes, der gelöscht würde: '",
-         "The source is itself a part of the old set, which would be deleted: '"},
-        // An old entry in the way that this user may not replace or remove; the name follows.
-        {S::Strings, "IDS_188", "lässt sich nicht ersetzen oder entfernen: '", "cannot be replaced or removed: '"},
 
         // Each page's target folder and the join page's choice to delete the parts.
         {S::Strings, "IDS_170", "Zielordner", "target folder"},
@@ -221,6 +210,15 @@ const TextCatalogue& mainCatalogue()
         // The folder's name follows on its own line.
         {S::Strings, "IDS_175", "Der Zielordner existiert nicht oder ist kein Ordner.",
          "The target folder does not exist or is not a folder."},
+        // Refusals of a plan before anything is written; the entry's name follows on its own line.
+        {S::Strings, "IDS_200", "Einen Eintrag unter dem Namen eines Teils dürfen Sie nicht ersetzen oder löschen; es wurde nichts geschrieben.",
+         "An entry under a part's name cannot be replaced or removed by you; nothing was written."},
+        {S::Strings, "IDS_201", "Die zu schneidende Datei ist selbst einer ihrer alten Teile.",
+         "The file to cut is itself one of its old parts."},
+        {S::Strings, "IDS_202", "Das Ergebnis würde einen seiner eigenen Teile ersetzen.",
+         "The result would replace one of its own parts."},
+        {S::Strings, "IDS_203", "Die Teile enthalten keine Daten: es gibt nichts zusammenzukleben.",
+         "The parts hold no data: there is nothing to paste."},
 
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",

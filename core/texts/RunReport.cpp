@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <cerrno>
+
 namespace {
 class Texts {
 public:
@@ -76,6 +78,18 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result)
         says = text("IDS_45");
         below = result.fileName;
         break;
+    case RunResult::TargetFolder:
+        says = text("IDS_175");
+        below = result.fileName;
+        break;
+    case RunResult::InTheWay:
+        says = text("IDS_200");
+        below = result.fileName;
+        break;
+    case RunResult::EmptySet:
+        says = text("IDS_203");
+        below = result.fileName;
+        break;
     default:
         return std::nullopt;
     }
@@ -97,8 +111,12 @@ std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
     case RunResult::TooManyParts:
         return Notice{fileCountText(result.parts, text.language(), QLocale()) + text("IDS_38"), QString(),
                       Notice::Icon::Error};
+    case RunResult::OwnPart:
+        return Notice{text("IDS_201"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
     case RunResult::DeleteOldSet:
-        return Notice{text("IDS_13") + u'\n' + result.fileName, text("IDS_14"), Notice::Icon::Error};
+        return explained({text("IDS_13") + u'\n' + result.fileName, errorCaptionFor(result.error, text.language()),
+                          Notice::Icon::Error},
+                         text.language());
     case RunResult::CreatePart:
         return fileError(text, "IDS_18", result);
     case RunResult::WriteFile:
@@ -131,6 +149,15 @@ Notice splitRefusalNotice(const RunResult& refusal, Language language)
     return explained(splitFailure(Texts(language), refusal).value_or(Notice{}), language);
 }
 
+Notice batchSplitRefusalNotice(const RunResult& refusal, Language language)
+{
+    if (refusal.failure != RunResult::OpenSource)
+        return splitRefusalNotice(refusal, language);
+    if (refusal.error == ENOENT)
+        return missingFileNotice(language, refusal.fileName);
+    return fileError(Texts(language), "IDS_35", refusal);
+}
+
 namespace {
 Notice joinNotice(const Texts& text, const RunResult& result, const QString& resultName)
 {
@@ -143,6 +170,8 @@ Notice joinNotice(const Texts& text, const RunResult& result, const QString& res
         return {text("IDS_22"), QString(), Notice::Icon::Warning};
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
+    case RunResult::OwnPart:
+        return {text("IDS_202"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
     case RunResult::CreateResult:
         return fileError(text, "IDS_30", result);
     case RunResult::OpenPart:

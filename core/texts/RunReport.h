@@ -24,6 +24,11 @@ QList<Notice> describeSplitResult(const RunResult& result, Language language);
 // failure alone, without the "aborted" that follows a run.
 Notice splitRefusalNotice(const RunResult& refusal, Language language);
 
+// A split refused before it started, as the batch says it: as
+// splitRefusalNotice, but a source that cannot be opened is named, as no
+// field shows it ("File does not exist" with the name when it is missing).
+Notice batchSplitRefusalNotice(const RunResult& refusal, Language language);
+
 // A join run's end, or a join refused at Start: one notice. A finished join
 // names the joined file, resultName.
 Notice describeJoinResult(const RunResult& result, const QString& resultName, Language language);
