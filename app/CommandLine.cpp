@@ -3,6 +3,7 @@
 #include "PartPresets.h"
 #include "PartSet.h"
 #include "PartSizing.h"
+#include "SysFile.h"
 #include "TextCatalogue.h"
 
 #include <QCommandLineParser>
@@ -63,7 +64,7 @@ bool misdecoded(const QString& argument, const QList<QByteArray>& rawArguments, 
 #else
     Q_UNUSED(rawArguments);
 #endif
-    return !QFileInfo::exists(path);
+    return statusOf(path, true).kind == FileKind::Missing;
 }
 
 NamedFile namedFile(const QString& argument, const QList<QByteArray>& rawArguments)
@@ -313,12 +314,3 @@ std::optional<qint64> readBatchSize(const QString& text)
     return number << shift;
 }
 
-int presetByName(const QString& name)
-{
-    static const char* const names[] = {"fat32", "cd", "dvd", "mail"};
-    for (int i = 0; i < int(std::size(names)); ++i) {
-        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}

@@ -35,8 +35,6 @@ struct CommandLine {
 // A size given as plain bytes or with K, M or G (1024-based), at least 1
 // byte and within 64 bits; nothing otherwise.
 std::optional<qint64> readBatchSize(const QString& text);
-// The index in PartPresets of fat32, cd, dvd or mail (any case); -1 otherwise.
-int presetByName(const QString& name);
 
 // `parzello [options] [FILE]`: --help and --version, at most one file;
 // `--preset NAME` with the window. The batch forms `--split FILE (--size
