@@ -186,8 +186,6 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_159", "keine gültige Teilezahl (1 bis 9999): ", "not a valid number of parts (1 to 9999): "},
         {S::Strings, "IDS_160", "--join nimmt kein --size, --parts oder --preset",
          "--join takes no --size, --parts or --preset"},
-        // %1 the parts "N equal parts" really gives, %2 their size in bytes.
-        {S::Strings, "IDS_161", "%1 Teile zu %2 Bytes", "%1 parts of %2 bytes"},
         // A join that would replace a file, without --force: the name follows.
         {S::Strings, "IDS_162", "Zieldatei existiert bereits (--force ersetzt sie): ",
          "Target file already exists (--force replaces it): "},
