@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("fewer equal parts than asked")
             << Setup([](const QString& dir) { writeRandomFile(dir + "/x", 5); })
             << QStringList{"--split", "%D/x", "--parts", "4", "--quiet"} << "en" << 0 << ""
-            << "Parzello: A part size of 2 bytes gives 3 parts, not 4\n" << QStringList{"x", "x.dd0001", "x.dd0002", "x.dd0003"};
+            << "Parzello: A part size of 2 bytes gives 3 parts, not 4\n" << x;
 
         // Every other line goes to standard error, --quiet or not.
         QTest::newRow("empty file")
@@ -92,7 +92,8 @@ private slots:
 
         // A usage error: one line and where to read more.
         QTest::newRow("size twice") << source << QStringList{"--split", "%D/x", "--size", "3", "--size", "5"} << "en"
-                                    << 2 << "" << "Parzello: given more than once: --size" + seeHelp << QStringList{"x"};
+                                    << 2 << "" << "Parzello: given more than once: --size" + seeHelp
+                                    << QStringList{"x"};
         QTest::newRow("preset twice") << source << QStringList{"--preset", "cd", "--preset", "dvd", "--split", "%D/x"}
                                       << "en" << 2 << "" << "Parzello: given more than once: --preset" + seeHelp
                                       << QStringList{"x"};
@@ -102,7 +103,8 @@ private slots:
                                         << QStringList{"x"};
         QTest::newRow("unknown option, German")
             << source << QStringList{"--split", "%D/x", "--frob"} << "de" << 2 << ""
-            << "Parzello: Unbekannte Option 'frob'.\nWeitere Informationen mit „parzello --help“.\n" << QStringList{"x"};
+            << "Parzello: Unbekannte Option 'frob'.\nWeitere Informationen mit „parzello --help“.\n"
+            << QStringList{"x"};
         // Bytes the locale cannot read name another folder once decoded.
         QTest::newRow("target folder not in the locale's encoding")
             << Setup([](const QString& dir) {
@@ -124,10 +126,14 @@ private slots:
             << "Parzello: Target file already exists (--force replaces it): %D/x\n" << QStringList{};
 
         // Findings about the set: a gap refuses it, short and empty parts warn.
-        QTest::newRow("gap") << Setup([](const QString& dir) { writeParts(dir + "/g", {10, 0, 10}); QFile::remove(dir + "/g.dd0002"); })
-                             << QStringList{"--join", "%D/g.dd0001"} << "en" << 3 << ""
-                             << "Parzello: Part 2 is missing – the set cannot be pasted like this.\n"
-                             << QStringList{"g.dd0001", "g.dd0003"};
+        QTest::newRow("gap")
+            << Setup([](const QString& dir) {
+                   writeParts(dir + "/g", {10, 0, 10});
+                   QFile::remove(dir + "/g.dd0002");
+               })
+            << QStringList{"--join", "%D/g.dd0001"} << "en" << 3 << ""
+            << "Parzello: Part 2 is missing – the set cannot be pasted like this.\n"
+            << QStringList{"g.dd0001", "g.dd0003"};
         QTest::newRow("short middle part")
             << Setup([](const QString& dir) { writeParts(dir + "/s", {10, 3, 10}); })
             << QStringList{"--join", "%D/s.dd0001"} << "en" << 0 << "s (23 bytes) written to %D\n"
@@ -136,7 +142,8 @@ private slots:
         QTest::newRow("empty middle part, quiet")
             << Setup([](const QString& dir) { writeParts(dir + "/m", {10, 0, 10}); })
             << QStringList{"--join", "%D/m.dd0001", "--quiet"} << "en" << 0 << ""
-            << "Parzello: Caution: part 2 is empty (0 bytes).\n" << QStringList{"m", "m.dd0001", "m.dd0002", "m.dd0003"};
+            << "Parzello: Caution: part 2 is empty (0 bytes).\n"
+            << QStringList{"m", "m.dd0001", "m.dd0002", "m.dd0003"};
 
         // Refused by the plan, which knows the target, before anything is written.
         QTest::newRow("result is a link to part 1")

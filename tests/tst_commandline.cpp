@@ -70,11 +70,13 @@ private slots:
                                  << QStringList{"Usage:", "[file]", "Displays version information",
                                                 "of a set to paste"};
         QTest::newRow("unknown option de") << QStringList{"--foo"} << "de_DE" << Outcome::Fail << ""
-                                           << QStringList{"Parzello: Unbekannte Option 'foo'.\nWeitere Informationen mit „parzello --help“.\n"};
+                                           << QStringList{"Parzello: Unbekannte Option 'foo'.\n"
+                                                          "Weitere Informationen mit „parzello --help“.\n"};
         QTest::newRow("option-like name without --") << QStringList{"-odd-name"} << "en_US" << Outcome::Fail << ""
                                                      << QStringList{"Unknown option"};
         QTest::newRow("two files en") << QStringList{"a.bin", "b.bin"} << "en_US" << Outcome::Fail << ""
-                                      << QStringList{"Parzello: give at most one file\nTry 'parzello --help' for more.\n"};
+                                      << QStringList{"Parzello: give at most one file\n"
+                                                     "Try 'parzello --help' for more.\n"};
         QTest::newRow("two files de") << QStringList{"a.bin", "--", "b.bin"} << "de_DE" << Outcome::Fail << ""
                                       << QStringList{"höchstens eine Datei angeben"};
     }
