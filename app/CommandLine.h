@@ -31,7 +31,6 @@ struct CommandLine {
     int failCode = int(ExitClass::Usage);
 };
 
-
 // A size given as plain bytes or with K, M or G (1024-based), at least 1
 // byte and within 64 bits; nothing otherwise.
 std::optional<qint64> readBatchSize(const QString& text);
