@@ -26,13 +26,16 @@ run --join a.bin
 echo "join: the result's name stands for its set"
 
 mkfifo pipe && mkfifo p.dd0001 && mkdir folder
-for source in pipe /dev/zero folder; do
+for source in pipe /dev/zero; do
   run --split "$source" --size 1K
   [ "$RC" = 1 ] && grep -q 'not a regular file' <<<"$ERR" || fail "--split $source: $RC $ERR"
 done
+run --split folder --size 1K
+[ "$RC" = 1 ] && grep -q "folder'\$" <<<"$ERR" && grep -q 'This is a folder, not a file' <<<"$ERR" \
+  || fail "--split folder: $RC $ERR"
 run --join p.dd0001
 [ "$RC" = 1 ] && grep -q 'not a regular file' <<<"$ERR" || fail "--join of a pipe part: $RC $ERR"
-echo "a pipe, a device and a folder are named as not regular files"
+echo "a pipe and a device are named as not regular files, a folder as a folder"
 
 # Killed outright while parts are written: only hidden temporaries stay.
 head -c 200000000 /dev/zero >big.bin

@@ -7,6 +7,7 @@
 #include "SplitStaging.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <QLocale>
@@ -116,7 +117,7 @@ std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
     case RunResult::TooManyParts:
-        return Notice{QString::number(result.parts) + u' ' + text("IDS_7") + text("IDS_38"), QString(),
+        return Notice{fileCountText(result.parts, text.language(), QLocale()) + text("IDS_38"), QString(),
                       Notice::Icon::Error};
     case RunResult::OwnPart:
         return Notice{text("IDS_201"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
@@ -154,6 +155,15 @@ QList<Notice> describeSplitResult(const RunResult& result, Language language)
 Notice splitRefusalNotice(const RunResult& refusal, Language language)
 {
     return explained(splitFailure(Texts(language), refusal).value_or(Notice{}), language);
+}
+
+Notice batchSplitRefusalNotice(const RunResult& refusal, Language language)
+{
+    if (refusal.failure != RunResult::OpenSource)
+        return splitRefusalNotice(refusal, language);
+    if (refusal.error == ENOENT)
+        return missingFileNotice(language, refusal.fileName);
+    return fileError(Texts(language), "IDS_35", refusal);
 }
 
 namespace {
@@ -230,4 +240,14 @@ Notice joinChangedNotice(Language language)
 Notice missingFileNotice(Language language, const QString& missingName)
 {
     return {Texts(language)("IDS_0"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, missingName};
+}
+
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
+                       const QLocale& locale)
+{
+    if (!replaced)
+        return joinFinishedText(resultPath, size, language, locale);
+    const QFileInfo result(resultPath);
+    return Texts(language)("IDS_182").arg(result.fileName(), byteCountText(size, language, locale),
+                                          QDir::toNativeSeparators(result.absolutePath()));
 }
