@@ -13,11 +13,12 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n qt6
                 fonts-dejavu-core fonts-liberation2)
 # To test: a real X server and its tools, AT-SPI for the screen-reader
 # checks, the desktop files' validators and databases, a headless Wayland
-# compositor, the Debian package's tools, file systems to make faults on.
+# compositor, the Debian package's tools, file systems to make faults on,
+# and strace, which slows a run down where no cgroup can (tests/slow-lib.sh).
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
                shared-mime-info xdg-utils libglib2.0-bin libxml2-utils sway
                dpkg-dev lintian file dbus at-spi2-core python3-pyatspi
-               xfsprogs dosfstools e2fsprogs)
+               xfsprogs dosfstools e2fsprogs strace)
 
 install_missing() {
   local missing=() as_root=()

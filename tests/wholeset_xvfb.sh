@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Through the real window, slowed down by a CPU-limited cgroup: a split
+# Through the real window, slowed down (slow-lib.sh): a split
 # stopped with Esc keeps the old set, a killed split's leftovers go with the
 # next split, a split whose window is closed leaves no parts; then the join page: a typed name without parts gets a notice, a
 # set with a gap or a short part is shown and a gap is never joined, and
@@ -9,6 +9,7 @@ set -euo pipefail
 BIN="$1"
 SHOTS="$2"
 source "$(dirname "$0")/skip-lib.sh"
+source "$(dirname "$0")/slow-lib.sh"
 source "$(dirname "$0")/xvfb-lib.sh"
 TITLE="Parzello V2.0"
 
@@ -18,17 +19,9 @@ fail() {
   exit 1
 }
 
-# A cgroup that gives the program 1 % of one CPU; cgroup v1 or v2.
-SLOW=""
-if [ "$(stat -fc %T /sys/fs/cgroup)" = cgroup2fs ]; then
-  SLOW=/sys/fs/cgroup/parzello-slow-$$
-  mkdir "$SLOW" 2>/dev/null && echo "1000 100000" >"$SLOW/cpu.max" || SLOW=""
-elif [ -d /sys/fs/cgroup/cpu ]; then
-  SLOW=/sys/fs/cgroup/cpu/parzello-slow-$$
-  mkdir "$SLOW" 2>/dev/null && echo 1000 >"$SLOW/cpu.cfs_quota_us" || SLOW=""
-fi
-[ -n "$SLOW" ] || skip_test "cannot make a CPU-limited cgroup here (needs root and a cgroup cpu controller)"
-trap 'cleanup; [ -n "$SLOW" ] && rmdir "$SLOW" 2>/dev/null; true' EXIT
+slow_prepare || skip_test "$SLOW_LACKS"
+trap 'cleanup; slow_cleanup' EXIT
+echo "runs slowed down by: $SLOW_WAY"
 
 start_app() {
   LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
@@ -36,8 +29,9 @@ start_app() {
   focus_window "$TITLE"
 }
 start_slow_app() {
-  start_app
-  echo "$APP" >"$SLOW/cgroup.procs"
+  LANG=$LANG_NOW LC_ALL=$LANG_NOW run_slowly "$BIN" >"$WORK/app.log" 2>&1 &
+  APP=$!
+  focus_window "$TITLE"
 }
 close_app() {
   focus_window "$TITLE"
