@@ -39,6 +39,8 @@ install_missing() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# build_release [TARGET...]: configures once and builds the targets named
+# (the program alone for run.sh), or everything.
 build_release() {
   if [ -e "$BUILD" ] && [ ! -w "$BUILD" ]; then
     echo "$BUILD belongs to another user (an earlier run with sudo?); remove it first:" >&2
@@ -46,5 +48,7 @@ build_release() {
     exit 1
   fi
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$BUILD" -j"$(nproc)"
+  local targets=()
+  [ "$#" -eq 0 ] || targets=(--target "$@")
+  cmake --build "$BUILD" -j"$(nproc)" "${targets[@]}"
 }
