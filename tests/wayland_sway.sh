@@ -54,10 +54,14 @@ export SWAYSOCK
 SWAYSOCK="$(ls "$RUNTIME"/sway-ipc.*.sock | head -n1)"
 
 # The program finds the compositor by its socket's full path; no X display,
-# no platform chosen: Qt takes Wayland by itself.
+# no platform chosen: Qt takes Wayland by itself. Its settings (the window's
+# place) go into a home of its own, not the user's.
 chmod 700 "$APPDIR"
+mkdir "$APPDIR/home"
 env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$RUNTIME/wayland-1" XDG_SESSION_TYPE=wayland \
-  XDG_RUNTIME_DIR="$APPDIR" LANG=en_US.UTF-8 LC_ALL= timeout 60 "$BIN" >"$APPDIR/app.log" 2>&1 &
+  XDG_RUNTIME_DIR="$APPDIR" HOME="$APPDIR/home" XDG_CONFIG_HOME="$APPDIR/home/.config" \
+  XDG_CACHE_HOME="$APPDIR/home/.cache" XDG_DATA_HOME="$APPDIR/home/.local/share" \
+  LANG=en_US.UTF-8 LC_ALL= timeout 60 "$BIN" >"$APPDIR/app.log" 2>&1 &
 APP=$!
 
 # The window: its title, its Wayland app id (the desktop entry's name) and
