@@ -92,8 +92,8 @@ head -c 64M /dev/urandom >big.bin
 expect 0 --split big.bin --size 4M
 mkdir joined
 for signal in INT TERM HUP; do
-  LC_ALL= LANG=en_US.UTF-8 run_slowly env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM --default-signal=INT "$BIN" --join big.bin.dd0001 \
-    --into "$DIR/w/joined" >/dev/null 2>"$DIR/err" &
+  run_slowly env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM --default-signal=INT LC_ALL= LANG=en_US.UTF-8 \
+    "$BIN" --join big.bin.dd0001 --into "$DIR/w/joined" >/dev/null 2>"$DIR/err" &
   APP=$!
   # The temporary appears once the run copies.
   for _ in $(seq 300); do compgen -G 'joined/.big.bin.*parzello-tmp' >/dev/null && break; sleep 0.1; done

@@ -29,7 +29,7 @@ start_app() {
   focus_window "$TITLE"
 }
 start_slow_app() {
-  LANG=$LANG_NOW LC_ALL=$LANG_NOW run_slowly "$BIN" >"$WORK/app.log" 2>&1 &
+  run_slowly env LANG="$LANG_NOW" LC_ALL="$LANG_NOW" "$BIN" >"$WORK/app.log" 2>&1 &
   APP=$!
   focus_window "$TITLE"
 }
