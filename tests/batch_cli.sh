@@ -70,10 +70,10 @@ grep -q 'a.bin.dd0001' <<<"$(ls)" || fail "a refused split deleted the old set"
 echo "a set in use gives 3"
 
 # Too little space in the target: a tmpfs of 1 MiB, which only root can mount.
-mkdir stick
 if [ "$(id -u)" -ne 0 ]; then
   skip_case "too little space in the target: mounting a small tmpfs needs root"
 else
+  mkdir stick
   mount -t tmpfs -o size=1m tmpfs stick || fail "mount refused a small tmpfs"
   expect 3 --split a.bin --size 1M --into stick
   [ -z "$(ls -A stick)" ] || fail "a split refused for space wrote: $(ls -A stick)"

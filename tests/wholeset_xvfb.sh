@@ -19,9 +19,13 @@ fail() {
   exit 1
 }
 
-slow_prepare || skip_test "$SLOW_LACKS"
 trap 'cleanup; slow_cleanup' EXIT
-echo "runs slowed down by: $SLOW_WAY"
+if slow_prepare; then
+  echo "runs slowed down by: $SLOW_WAY"
+else
+  # The join page's cases below need no slow run.
+  skip_case "$SLOW_LACKS: a split stopped, killed or closed in its middle"
+fi
 
 start_app() {
   LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
@@ -64,17 +68,10 @@ type_on_join_page() {
   xdotool key "$2"
 }
 
-run_locale() {
-  LANG_NOW="$1"
-  local exists="$2"
-  local dir="$WORK/${LANG_NOW%%.*}"
-  mkdir -p "$dir"
-  head -c 200000000 /dev/urandom >"$dir/movie.mkv"
-  head -c 7000000 /dev/urandom >"$dir/old"
-  split -b 3000000 -a 4 --numeric-suffixes=1 "$dir/old" "$dir/movie.mkv.dd"
-  local before
-  before=$(cd "$dir" && sha1sum movie.mkv.dd*)
-
+# Esc, kill -9 and Close during slow splits of DIR/movie.mkv, whose old set
+# has the checksums BEFORE; leaves no part of it.
+stop_kill_close() {
+  local dir="$1" before="$2" left
   # Esc during a slow split: the old set is as it was, nothing else is left.
   start_slow_app
   start_split "$dir/movie.mkv"
@@ -100,6 +97,25 @@ run_locale() {
   APP=
   left=$(find "$dir" -name 'movie.mkv.dd*' -o -name '*.parzello-tmp' -o -name '*.pzlk')
   [ -z "$left" ] || fail "a closed split left parts: $left"
+  echo "a split stopped, killed or closed in its middle leaves the old set or nothing ($LANG_NOW)"
+}
+
+run_locale() {
+  LANG_NOW="$1"
+  local exists="$2"
+  local dir="$WORK/${LANG_NOW%%.*}"
+  mkdir -p "$dir"
+  head -c 200000000 /dev/urandom >"$dir/movie.mkv"
+  head -c 7000000 /dev/urandom >"$dir/old"
+  split -b 3000000 -a 4 --numeric-suffixes=1 "$dir/old" "$dir/movie.mkv.dd"
+  local before
+  before=$(cd "$dir" && sha1sum movie.mkv.dd*)
+
+  if [ -n "$SLOW_WAY" ]; then
+    stop_kill_close "$dir" "$before"
+  else
+    rm "$dir"/movie.mkv.dd*
+  fi
 
   # The join page offers no set: a typed name gets the no-parts notice.
   type_on_join_page "$dir/movie.mkv" Tab
@@ -136,7 +152,7 @@ run_locale() {
   cmp -s "$dir/g.bin" "$dir/g.keep" || fail "Enter on the overwrite question replaced the file"
   [ "$(temporaries "$dir")" -eq 0 ] || fail "a temporary was left"
   close_app
-  echo "stopped and closed splits, gaps, short parts and the overwrite question work ($LANG_NOW)"
+  echo "gaps, short parts and the overwrite question work ($LANG_NOW)"
 }
 
 run_locale de_DE.UTF-8 "Zieldatei existiert bereits"
