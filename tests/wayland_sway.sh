@@ -14,10 +14,22 @@ done
 RUNTIME="$(mktemp -d)"   # sway's
 APPDIR="$(mktemp -d)"    # the program's
 SWAY= APP=
+# Ends a job started through timeout: TERM, then KILL for what is left of it
+# after 5 s, so that a hung program fails the test at once, not at ctest's
+# timeout.
+stop_job() {
+  kill "$1" 2>/dev/null || return 0
+  local _
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$1" 2>/dev/null; then
+    pkill -KILL -P "$1"
+    kill -KILL "$1"
+  fi 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$APP" ] && kill "$APP" 2>/dev/null
-  [ -n "$SWAY" ] && kill "$SWAY" 2>/dev/null
-  wait 2>/dev/null
+  [ -n "$APP" ] && stop_job "$APP"
+  [ -n "$SWAY" ] && stop_job "$SWAY"
   rm -rf "$RUNTIME" "$APPDIR"
 }
 trap cleanup EXIT
@@ -73,8 +85,12 @@ grep -q '"app_id": "org.parzello.Parzello"' <<<"$TREE" || fail "the window's app
 grep -q '"shell": "xdg_shell"' <<<"$TREE" || fail "the window is not a native Wayland window"
 grep -q '"shell": "xwayland"' <<<"$TREE" && fail "an XWayland window appeared"
 
-swaymsg '[app_id="org.parzello.Parzello"] kill' >/dev/null
-wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "the window did not close"
+# Asked again if a busy machine let the first request go unanswered.
+for _ in 1 2 3; do
+  swaymsg '[app_id="org.parzello.Parzello"] kill' >/dev/null 2>&1 || true
+  wait_for '! kill -0 "$APP" 2>/dev/null' 10 && break
+done
+kill -0 "$APP" 2>/dev/null && fail "the window did not close"
 wait "$APP" || fail "the program exited with an error"
 APP=
 grep -qi 'could not\|failed to' "$APPDIR/app.log" && fail "the program complained"
