@@ -63,11 +63,11 @@ make_slow_cgroup() {
   if [ "$(stat -fc %T /sys/fs/cgroup 2>/dev/null)" = cgroup2fs ]; then
     mkdir "/sys/fs/cgroup/$group" 2>/dev/null || return 1
     SLOW_GROUP="/sys/fs/cgroup/$group" SLOW_WAY=cgroup2
-    echo "1000 100000" >"$SLOW_GROUP/cpu.max" 2>/dev/null && return 0
+    { echo "1000 100000" >"$SLOW_GROUP/cpu.max"; } 2>/dev/null && return 0
   elif [ -d /sys/fs/cgroup/cpu ]; then
     mkdir "/sys/fs/cgroup/cpu/$group" 2>/dev/null || return 1
     SLOW_GROUP="/sys/fs/cgroup/cpu/$group" SLOW_WAY=cgroup1
-    echo 1000 >"$SLOW_GROUP/cpu.cfs_quota_us" 2>/dev/null && return 0
+    { echo 1000 >"$SLOW_GROUP/cpu.cfs_quota_us"; } 2>/dev/null && return 0
   else
     return 1
   fi
