@@ -34,9 +34,9 @@ slow_prepare() {
       cgroup) make_slow_cgroup && return 0 ;;
     esac
   done
-  if ! command -v strace >/dev/null; then
-    # Root could install it: then this is a broken set-up, not a lack.
-    SLOW_LACKS="strace is not installed, and no CPU-limited cgroup can be made (scripts/setup.sh installs strace)"
+  if ! command -v strace >/dev/null || ! command -v python3 >/dev/null; then
+    # Root could install them: then this is a broken set-up, not a lack.
+    SLOW_LACKS="strace or python3 is not installed, and no CPU-limited cgroup can be made (scripts/setup.sh installs them)"
   else
     SLOW_LACKS="${MACHINE_LACKS:-machine lacks: }ptrace (strace cannot trace here) and a writable cgroup with a CPU controller"
   fi
@@ -46,12 +46,14 @@ slow_prepare() {
 # True when strace runs here and really delays a copy (ptrace can be refused
 # outright, or only for a process that is not the tracer's child).
 strace_delays() {
-  command -v strace >/dev/null || return 1
+  command -v strace >/dev/null && command -v python3 >/dev/null || return 1
   local dir start
   dir="$(mktemp -d)" || return 1
-  echo x >"$dir/a"
   start=$(date +%s%N)
-  "${SLOW_STRACE[@]}" cp "$dir/a" "$dir/b" 2>/dev/null && cmp -s "$dir/a" "$dir/b" \
+  # One pwrite, which a cp might not make (it may clone the blocks instead).
+  "${SLOW_STRACE[@]}" python3 -c 'import os, sys
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_CREAT, 0o600)
+os.pwrite(fd, b"x", 0)' "$dir/a" 2>/dev/null && [ -s "$dir/a" ] \
     && [ $(($(date +%s%N) - start)) -ge $((SLOW_DELAY * 1000)) ]
   local ok=$?
   rm -rf "$dir"
