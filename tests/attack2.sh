@@ -8,7 +8,10 @@ set -u
 BIN="$1"
 fail() { echo "FAILED: $*"; exit 1; }
 DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
+# Whatever the program keeps in a home stays in one of its own.
+export HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME="$HOME/.config"
+trap 'rm -rf "$DIR" "$HOME"' EXIT
 run() { # run ARGS... ; exit code in RC, both streams in ERR
   RC=0
   ERR="$(timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL= LANG=en_US.UTF-8 \
