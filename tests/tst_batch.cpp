@@ -246,8 +246,6 @@ private slots:
                             ::geteuid() == 0);
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(ran.exitCode, 1);
-        QEXPECT_FAIL("", "the set's survey leaves out a part it cannot look at, so the plan calls it missing",
-                     Continue);
         QCOMPARE(ran.err, "Parzello: opening file '" + locked + "/q.dd0001'\nPermission denied. (Error13)\n");
         QVERIFY(ran.out.isEmpty());
     }

@@ -128,17 +128,21 @@ FileStatus Folder::status() const
 FileStatus Folder::statusOf(const QString& name, bool followLinks) const
 {
     struct stat st;
-    if (m_fd < 0 || ::fstatat(m_fd, QFile::encodeName(name).constData(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
-        return {};
+    if (m_fd < 0 || ::fstatat(m_fd, QFile::encodeName(name).constData(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        FileStatus unknown;
+        unknown.error = m_fd < 0 ? EBADF : errno;
+        return unknown;
+    }
     return statusFromStat(st);
 }
 
 QStringList Folder::namesStartingWith(const QString& prefix) const
 {
     QStringList names;
-    // The folder's own descriptor keeps its place for other calls: the
-    // listing reads through a copy of it.
-    const int listing = m_fd >= 0 ? ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    // The listing reads through a copy of the folder's descriptor (which
+    // closedir closes), from its start. Not ".", opened anew: that needs
+    // the right to search the folder, where listing needs only reading.
+    const int listing = m_fd >= 0 ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1;
     if (listing < 0)
         return names;
     DIR* dir = ::fdopendir(listing);
@@ -146,6 +150,7 @@ QStringList Folder::namesStartingWith(const QString& prefix) const
         ::close(listing);
         return names;
     }
+    ::rewinddir(dir);
     const QByteArray bytes = QFile::encodeName(prefix);
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;

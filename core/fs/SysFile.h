@@ -51,6 +51,7 @@ struct FileStatus {
     FileIdentity identity;
     FileTime modified;
     FileTime changed; // the inode's change time, which no user can set back
+    int error = 0;    // why the status could not be read (kind Missing then)
 
     // Fewer blocks than bytes: the file may have holes worth keeping.
     bool sparse() const { return kind == FileKind::Regular && allocated < size; }

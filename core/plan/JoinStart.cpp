@@ -22,6 +22,8 @@ QString joinBaseForTyped(const QString& typed)
 RunResult surveyRefusal(const SetSurvey& survey)
 {
     for (const SetEntry& entry : survey.entries) {
+        if (entry.kind == SetEntry::Other && entry.error != 0)
+            return RunResult::failed(RunResult::OpenPart, entry.path, entry.error);
         if (entry.kind == SetEntry::Other)
             return RunResult::failed(RunResult::NotRegular, entry.path, 0);
     }

@@ -16,7 +16,8 @@ QString baseNameOfPart(const QString& partName);
 QString joinBaseForTyped(const QString& typed);
 
 // Why a survey cannot be shown as a set to join: one of its entries is a
-// named pipe, device or socket (NotRegular, naming it). Finished otherwise.
+// named pipe, device or socket (NotRegular, naming it), or cannot be looked
+// at (OpenPart, with why). Finished otherwise.
 RunResult surveyRefusal(const SetSurvey& survey);
 
 // The join of the parts a survey of result found, numbered 1 to its count.

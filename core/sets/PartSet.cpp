@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 QString partFileName(const QString& baseName, qint64 number)
 {
     return baseName + QStringLiteral(".dd") + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
@@ -76,9 +78,10 @@ QList<SetEntry> findSetEntries(const Folder& folder, const QString& baseFileName
     names.sort();
     for (const QString& name : std::as_const(names)) {
         const FileStatus own = folder.statusOf(name, false);
-        if (own.kind == FileKind::Missing) // gone since the folder was read
+        if (own.kind == FileKind::Missing && (own.error == ENOENT || own.error == 0)) // gone since the folder was read
             continue;
         SetEntry entry{folder.filePath(name), 0, SetEntry::Other, name, own};
+        entry.error = own.error;
         if (own.kind == FileKind::Directory) {
             entry.kind = SetEntry::Directory;
         } else {

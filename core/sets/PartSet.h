@@ -38,6 +38,7 @@ struct SetEntry {
     QString name = {};  // the entry's name in its folder
     FileStatus own = {}; // the entry itself, a link not followed
     qint64 allocated = 0; // bytes a regular file's blocks take (a link followed)
+    int error = 0;        // an entry that could not be looked at (kind Other): why
     // Reached through a symbolic link at the part's name.
     bool isLink() const { return own.kind == FileKind::Link; }
 };
