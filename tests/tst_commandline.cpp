@@ -326,10 +326,13 @@ private slots:
         const char* fieldName = page == 0 ? "EditFNT" : "EditFNK";
         QCOMPARE(win.text(fieldName), field.isEmpty() ? QString() : dir.filePath(field));
         if (page == 0) {
-            QCOMPARE(win.w->splitPage().figures().TotalSize, size);
+            if (size > 0)
+                QCOMPARE(win.text("LabelFS"), QLocale().toString(size) + " Bytes");
             QCOMPARE(win.startEnabled(), size > 0);
         } else {
-            QCOMPARE(win.w->joinPage().shown().totalSize, size);
+            if (size > 0)
+                QVERIFY2(win.text("LabelPRTK").endsWith(". " + QLocale().toString(size) + " bytes"),
+                         qPrintable(win.text("LabelPRTK")));
             QCOMPARE(control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled(), size > 0);
         }
         if (message.isEmpty()) {
@@ -357,7 +360,7 @@ private slots:
         QVERIFY(page);
         page->choosePreset(0);
         QCOMPARE(win.text("EditMAX"), QStringLiteral("4095"));
-        QCOMPARE(win.w->splitPage().figures().MaxPartSize, qint64(4095) * 1048576);
+        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 4,293,918,720 bytes");
         QVERIFY(win.startEnabled());
     }
 

@@ -134,7 +134,6 @@ private slots:
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Error);
         QVERIFY(!win.startEnabled());
         QVERIFY(control<QLabel>(*win.w, "LabelFS")->isHidden());
-        QCOMPARE(win.w->splitPage().figures().TotalSize, 0);
         QCOMPARE(allEntries(dir), QStringList({"a.bin", "fifo"}));
     }
 

@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(win.text("LabelPRTT"), "1 file");
         win.setSize("1", 2);
         QCOMPARE(win.text("LabelPRTT"), "5,120 files");
-        QCOMPARE(win.w->splitPage().figures().MaxPartSize, 1048576);
+        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 1,048,576 bytes");
     }
 
     void nothingAnalysedYet()

@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(win.text("EditMAX"), QString::number(maxPartSize >> 20));
         QCOMPARE(win.units().at(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex()), "MB");
         QCOMPARE(win.text("LabelPRTT"), count);
-        QCOMPARE(win.w->splitPage().figures().MaxPartSize, maxPartSize);
+        QVERIFY2(win.text("LabelPartSizeRead").contains(": " + QLocale().toString(maxPartSize) + " "),
+                 qPrintable(win.text("LabelPartSizeRead")));
         QVERIFY(win.startEnabled());
     }
 
@@ -75,8 +76,11 @@ private slots:
     void fat32PresetFitsFat32()
     {
         Window win("en_US");
+        QTemporaryDir dir;
+        writeSparseFile(dir.filePath("video"), 6LL << 30);
+        win.choose(dir.filePath("video"));
         presetMenu(win)->actions().at(0)->trigger();
-        QVERIFY(win.w->splitPage().figures().MaxPartSize <= 4294967295LL);
+        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 4,293,918,720 bytes"); // under 4,294,967,295
         win.click("ToolButtonD");
         QCOMPARE(presetMenu(win)->actions().at(0)->text(), "FAT32-Stick (4095 MB)");
     }

@@ -214,7 +214,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(base));
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(),
                  QString::number(now.count) + " files. " + QLocale().toString(now.totalSize) + " bytes");
-        QCOMPARE(win.w->joinPage().shown().count, now.count);
 
         // The second Start joins what the page now shows.
         QVERIFY(win.run("ToolButtonGOK", 2));
@@ -347,8 +346,7 @@ private slots:
         const QString label = control<QLabel>(*win.w, "LabelPRTK")->text();
         control<QPushButton>(*win.w, "ButtonFNK")->click(); // the fake cancels
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(), label);
-        QCOMPARE(win.w->joinPage().shown().count, 1);
-        QCOMPARE(win.w->joinPage().shown().totalSize, 100);
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(), "1 file. 100 bytes");
         QVERIFY(control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled());
     }
 
@@ -361,9 +359,9 @@ private slots:
         win.surveyFirstPart(dir.filePath("a.bin.dd0001"));
         writeRandomFile(dir.filePath("other"), 5000);
         win.prepareSplit(dir.filePath("other"), "1", 1);
-        QCOMPARE(win.w->joinPage().shown().totalSize, 100);
-        QCOMPARE(win.w->splitPage().figures().TotalSize, 5000);
-        QCOMPARE(win.w->splitPage().figures().PartCount, 5);
+        QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(), "1 file. 100 bytes");
+        QCOMPARE(win.text("LabelFS"), "5,000 Bytes");
+        QCOMPARE(win.text("LabelPRTT"), "5 files");
     }
 
     // An old entry that cannot go is found at Start: one box naming it.

@@ -179,7 +179,10 @@ private slots:
         writeSet(base, {100, 100, 30});
         const QString name = typed.isEmpty() ? QString() : dir.filePath(typed);
         QVERIFY(typeOnJoinPage(win, name, Qt::Key(key)));
-        QCOMPARE(win.w->joinPage().shown().count, count);
+        if (count > 0)
+            QVERIFY2(win.text("LabelPRTK").startsWith(QString::number(count) + " file"), qPrintable(win.text("LabelPRTK")));
+        else
+            QVERIFY(win.text("LabelPRTK").isEmpty() || control<QLabel>(*win.w, "LabelPRTK")->isHidden());
         QCOMPARE(joinStartEnabled(*win.w), count > 0);
         if (count > 0)
             QCOMPARE(win.text("EditFNK"), base);

@@ -21,8 +21,6 @@ class JoinPage : public QWidget {
 public:
     explicit JoinPage(PageHost& host, QWidget* parent = nullptr);
 
-    // The set as the page shows it: count, total, each part's size.
-    const SetSurvey& shown() const { return m_shown; }
     // A set with a gap is shown, but never joined: the page says why.
     bool startAllowed() const { return m_shown.totalSize > 0 && !m_findings.hasGap(); }
 

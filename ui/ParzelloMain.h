@@ -50,10 +50,6 @@ public:
     // other file on the split page (relative names from the current folder).
     void openFile(const QString& path);
 
-    // What the pages show, for tests; they are driven through their controls.
-    const SplitPage& splitPage() const { return *TabSheet1; }
-    const JoinPage& joinPage() const { return *TabSheet2; }
-
     // The progress bar's text at this moment ("37 % – noch 0:42").
     QString progressText() const;
     void setProgressClock(RunProgress::Clock clock) { m_progress = RunProgress(std::move(clock)); }

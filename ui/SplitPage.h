@@ -30,7 +30,6 @@ public:
         qint64 PartCount = 0;
         QString analysedName;
     };
-    const Figures& figures() const { return m_figures; }
     bool startAllowed() const;
 
     // Start pressed: the split to run, or nothing when the page refused
