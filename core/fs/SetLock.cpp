@@ -57,10 +57,6 @@ void SetLock::release()
     m_handle = -1;
 }
 
-bool removeIfUnlocked(const QString& path)
-{
-    return DeleteFileW(path.toStdWString().c_str()) != 0;
-}
 #else
 SetLock::Status SetLock::acquire(const QString& baseName)
 {
@@ -132,15 +128,4 @@ void SetLock::release()
     m_file.close();
 }
 
-bool removeIfUnlocked(const QString& path)
-{
-    SysFile file;
-    // Only our own runs' temporaries: a file another user put under such a
-    // name is theirs, whatever it is called.
-    if (!file.openExistingNoFollow(path) || file.statusAtOpen().owner != effectiveUser() || !file.tryLock())
-        return false;
-    if (!(identityOf(path, false) == file.statusAtOpen().identity))
-        return false;
-    return removeEntry(path, false) == 0;
-}
 #endif

@@ -69,6 +69,3 @@ private:
     bool m_nameTaken = false;
 };
 
-// Removes the regular file at path, if it is this user's own, unless a lock
-// on it is held. Returns true when it was removed.
-bool removeIfUnlocked(const QString& path);
