@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <cstdio>
 #include <map>
@@ -71,10 +72,27 @@ void prepare(const QString& state, const QStringList& inputs, int idleSeconds)
 }
 
 struct Figures {
-    std::vector<double> exited, synced;
+    std::vector<double> exited, synced, written;
     double exit() const { return median(exited); }
     double sync() const { return median(synced); }
 };
+
+// MiB written to a loop-mounted file system's device so far (its write
+// statistics, in sectors of 512 bytes), or -1 for one that is not.
+double writtenMiB(const QString& mnt)
+{
+    QProcess findmnt;
+    findmnt.start("findmnt", {"-no", "SOURCE", mnt});
+    findmnt.waitForFinished();
+    const QString device = QString::fromLocal8Bit(findmnt.readAllStandardOutput()).trimmed();
+    QFile stat;
+    if (device.startsWith("/dev/loop"))
+        stat.setFileName("/sys/block/" + device.mid(5) + "/stat");
+    if (stat.fileName().isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QStringList fields = QString::fromLatin1(stat.readAll()).simplified().split(' ');
+    return fields.value(6).toDouble() * 512 / 1048576;
+}
 
 QString bufferName(qint64 bytes)
 {
@@ -86,12 +104,13 @@ QString bufferName(qint64 bytes)
 void report(const std::string& what, const std::vector<Contender>& contenders, std::map<std::string, Figures>& times)
 {
     const Figures& gnu = times[contenders.front().name];
-    std::printf("  %-30s %9s %9s %11s %11s %11s\n", what.c_str(), "exit s", "synced s", "sync both", "neither",
-                "own flush");
+    std::printf("  %-30s %9s %9s %11s %11s %11s %10s\n", what.c_str(), "exit s", "synced s", "sync both", "neither",
+                "own flush", "MiB to dev");
     for (const Contender& c : contenders) {
         const Figures& f = times[c.name];
-        std::printf("  %-30s %9.3f %9.3f %11.2f %11.2f %11.2f\n", c.name.c_str(), f.exit(), f.sync(),
-                    f.sync() / gnu.sync(), f.exit() / gnu.exit(), f.exit() / gnu.sync());
+        std::printf("  %-30s %9.3f %9.3f %11.2f %11.2f %11.2f %10s\n", c.name.c_str(), f.exit(), f.sync(),
+                    f.sync() / gnu.sync(), f.exit() / gnu.exit(), f.exit() / gnu.sync(),
+                    f.written.empty() ? "-" : QByteArray::number(median(f.written), 'f', 0).constData());
     }
 }
 }
@@ -140,7 +159,10 @@ bool targetsCase(const TargetBenchSetup& s, const QTemporaryDir& scratch)
                 for (size_t i = 0; i < splits.size(); ++i) {
                     const Contender& c = splits[(first + i) % splits.size()];
                     prepare(state, {source}, s.idleSeconds);
+                    const double before = writtenMiB(mnt);
                     const Timed t = runTimed(c.argv, c.out);
+                    if (before >= 0)
+                        splitTimes[c.name].written.push_back(writtenMiB(mnt) - before);
                     if (t.exitCode != 0) {
                         std::printf("  %s failed (exit %d)\n", c.name.c_str(), t.exitCode);
                         ok = false;
