@@ -1,5 +1,6 @@
 #include "BatchCommand.h"
 
+#include "ExitClass.h"
 #include "JoinStart.h"
 #include "PartSizing.h"
 #include "RunProgress.h"
@@ -76,29 +77,9 @@ void printNotice(const Notice& notice)
     print(notice.icon == Notice::Icon::Information ? stdout : stderr, text);
 }
 
-// Refused before anything was written.
-bool refusedBeforeWriting(const RunResult& result)
-{
-    if (result.outcome != RunResult::Failed)
-        return false;
-    switch (result.failure) {
-    case RunResult::InUse:
-    case RunResult::NoSpace:
-    case RunResult::FatPartTooLarge:
-    case RunResult::TooManyParts:
-        return true;
-    case RunResult::CreateResult:
-        return result.error == EFBIG; // FAT cannot take the result
-    default:
-        return false;
-    }
-}
-
 int exitCodeOf(const RunResult& result)
 {
-    if (result.outcome == RunResult::Finished)
-        return ExitDone;
-    return refusedBeforeWriting(result) ? ExitRefused : ExitFailed;
+    return int(exitClassOf(result));
 }
 
 class Progress {
@@ -153,10 +134,10 @@ int runSplit(const CommandLine& line, Language language, RunControl& control, Pr
     shown.measuredName = line.file;
     shown.totalSize = status.size;
     shown.maxPartSize = partSize;
-    SplitStart start = planSplit(shown);
+    SplitStart start = planSplit(shown, line.into);
     if (start.kind == SplitStart::Refused) {
         printNotice(splitRefusalNotice(start.refusal, language));
-        return ExitFailed;
+        return int(exitClassOf(start.refusal));
     }
     if (start.kind != SplitStart::Run) { // an empty file, or one that changed while it was measured
         const RunResult empty = RunResult::failed(RunResult::OpenSource, line.file, status.size == 0 ? 0 : EAGAIN);
@@ -164,7 +145,6 @@ int runSplit(const CommandLine& line, Language language, RunControl& control, Pr
                                      : splitRefusalNotice(empty, language));
         return ExitFailed;
     }
-    start.request.targetFolder = line.into;
     progress.attach(control);
     const RunResult result = splitFile(start.request, control);
     progress.end();
@@ -179,29 +159,18 @@ int runSplit(const CommandLine& line, Language language, RunControl& control, Pr
 int runJoin(const CommandLine& line, Language language, RunControl& control, Progress& progress)
 {
     const QString result = joinBaseForTyped(line.file);
-    const SetSurvey survey = surveySet(result);
-    if (const RunResult refusal = surveyRefusal(survey); refusal.outcome != RunResult::Finished) {
-        printNotice(describeJoinResult(refusal, result, language));
-        return ExitFailed;
-    }
-    JoinStart start = planJoin(result, survey);
+    JoinStart start = planJoin(result, nullptr, line.into);
     if (start.kind == JoinStart::Refused) {
         printNotice(describeJoinResult(start.refusal, result, language));
-        return ExitFailed;
+        return int(exitClassOf(start.refusal));
     }
     if (start.kind != JoinStart::Run && start.kind != JoinStart::AskBeforeReplacing) {
         printNotice(missingFileNotice(language, partFileName(result, 1)));
         return ExitFailed;
     }
-    start.request.targetFolder = line.into;
     start.request.deleteParts = line.deleteParts;
-    const QString written = joinDestination(start.request);
-    if (RunResult refusal = joinTargetRefusal(written, start.request.partSizes.size(), result);
-        refusal.outcome != RunResult::Finished) {
-        printNotice(describeJoinResult(refusal, written, language));
-        return ExitFailed;
-    }
-    if (statusOf(written, false).kind != FileKind::Missing && !line.force) {
+    const QString written = start.destination;
+    if (start.kind == JoinStart::AskBeforeReplacing && !line.force) {
         print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ")
                           + GetTextOrDefault(QStringLiteral("IDS_162"), language) + written);
         return ExitRefused;

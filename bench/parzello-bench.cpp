@@ -3,6 +3,7 @@
 // says what it measures and how.
 #include "BenchProcess.h"
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "SplitJob.h"
 #include "SurveyBench.h"

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "SplitJob.h"
 #include "SysFile.h"

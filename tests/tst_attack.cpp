@@ -1,6 +1,7 @@
 // Faults found by using the engines the way a hostile or unlucky user would,
 // each kept here as the case that showed it.
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "Skips.h"
 #include "SplitJob.h"

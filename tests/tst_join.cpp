@@ -1,4 +1,5 @@
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "SplitJob.h"
 #include "TestFiles.h"
@@ -357,8 +358,8 @@ private slots:
         else
             QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(result).constData()) == 0);
         const RunResult outcome = runJoin(result);
-        QCOMPARE(outcome.failure, RunResult::CreateResult);
-        QCOMPARE(outcome.error, EINVAL);
+        QCOMPARE(outcome.failure, RunResult::OwnPart);
+        QCOMPARE(outcome.fileName, result);
         QCOMPARE(readFile(partFileName(result, 2)), part2);
     }
 
@@ -367,7 +368,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("failure");
         QTest::addColumn<int>("error");
-        QTest::newRow("missing folder") << "nowhere/a.bin" << int(RunResult::CreateResult) << ENOENT;
+        QTest::newRow("missing folder") << "nowhere/a.bin" << int(RunResult::OpenPart) << ENOENT;
         QTest::newRow("a directory") << "folder" << int(RunResult::CreateResult) << EISDIR;
         QTest::newRow("a named pipe") << "fifo" << int(RunResult::NotRegular) << EINVAL;
         QTest::newRow("a link to a device") << "zero" << int(RunResult::NotRegular) << EINVAL;
@@ -436,9 +437,11 @@ private slots:
         QCOMPARE(outcome.outcome, RunResult::Finished);
         QCOMPARE(readFile(source), original);
 
+        // A name that long is cut between characters and ends in a hash.
         const QString prefixName = QFileInfo(joinTemporaryPrefix(source)).fileName();
-        QVERIFY(prefixName.size() > 2 && unit.repeated(repeat).startsWith(prefixName.mid(1).chopped(1)));
-        QVERIFY(QFile::encodeName(prefixName + "zzzzzzz.parzello-tmp").size() <= 255);
+        const qsizetype cut = prefixName.lastIndexOf(u'~');
+        QVERIFY(cut > 1 && unit.repeated(repeat).startsWith(prefixName.mid(1, cut - 1)));
+        QVERIFY(QFile::encodeName(prefixName + "zzzzzzz-0001.parzello-tmp").size() <= 255);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
     }
 

@@ -3,6 +3,7 @@
 // lock file of a shared folder is nobody's lever. Cases with two users run
 // as root and drop to nobody in a child process.
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "SetLock.h"
 #include "SplitJob.h"
@@ -106,29 +107,37 @@ private slots:
     }
 
     // A new result gets what a new file gets, narrowed to the read and
-    // write bits every part has (read through a link at a part's name).
+    // write bits every part has (its target's, for a link at a part's
+    // name); a part reached through a link gives group and others nothing,
+    // as its target's folder may be what kept it private.
     void joinNewResult_data()
     {
         QTest::addColumn<uint>("firstPart");
         QTest::addColumn<uint>("secondPart");
+        QTest::addColumn<bool>("secondLinked");
         QTest::addColumn<uint>("resultMode");
-        QTest::newRow("public parts") << 0644u << 0644u << 0644u;
-        QTest::newRow("private parts") << 0600u << 0600u << 0600u;
-        QTest::newRow("one private part") << 0644u << 0600u << 0600u;
-        QTest::newRow("executable parts") << 0755u << 0755u << 0644u;
+        QTest::newRow("public parts") << 0644u << 0644u << false << 0644u;
+        QTest::newRow("public parts, one through a link") << 0644u << 0644u << true << 0600u;
+        QTest::newRow("private parts") << 0600u << 0600u << false << 0600u;
+        QTest::newRow("one private part through a link") << 0644u << 0600u << true << 0600u;
+        QTest::newRow("executable parts") << 0755u << 0755u << false << 0644u;
     }
     void joinNewResult()
     {
         QFETCH(uint, firstPart);
         QFETCH(uint, secondPart);
+        QFETCH(bool, secondLinked);
         QFETCH(uint, resultMode);
         QTemporaryDir dir;
         const QString base = dir.filePath("a.bin");
         writeRandomFile(partFileName(base, 1), 1000, 1);
         writeRandomFile(dir.filePath("elsewhere"), 1000, 2);
-        QVERIFY(QFile::link(dir.filePath("elsewhere"), partFileName(base, 2)));
+        if (secondLinked)
+            QVERIFY(QFile::link(dir.filePath("elsewhere"), partFileName(base, 2)));
+        else
+            QVERIFY(QFile::rename(dir.filePath("elsewhere"), partFileName(base, 2)));
         setMode(partFileName(base, 1), firstPart);
-        setMode(dir.filePath("elsewhere"), secondPart);
+        setMode(secondLinked ? dir.filePath("elsewhere") : partFileName(base, 2), secondPart);
         QCOMPARE(runJoin(base).outcome, RunResult::Finished);
         QCOMPARE(modeOf(base), resultMode);
     }

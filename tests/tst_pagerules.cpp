@@ -1,3 +1,4 @@
+#include "ExitClass.h"
 // The rules behind the pages' Start buttons and the window's messages,
 // without a widget: what Start comes to for what a page shows, and how a
 // run's result reads.
@@ -68,10 +69,13 @@ private slots:
     }
 
     // The page shows a.bin (1000 bytes, parts of 300) unless "shown" says
-    // otherwise; the field may name another file.
+    // otherwise; the field may name another file. The folder holds link.bin,
+    // whose part 2 is a hard link of it, a folder, a pipe and out/ (empty).
+    // target: "" beside the source, else a name in the folder.
     void planSplit_data()
     {
         QTest::addColumn<QString>("field");    // in the folder; "" for a.bin
+        QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("shown");       // a.bin was measured and is shown
         QTest::addColumn<qint64>("sizeNow");   // a.bin's size at Start
         QTest::addColumn<QString>("sizeField");
@@ -81,34 +85,49 @@ private slots:
         QTest::addColumn<qint64>("partSize");  // of the request
         QTest::addColumn<int>("failure");
         QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("named");    // the refusal's file, in the folder; "" for the field's
         const int run = SplitStart::Run, refused = SplitStart::Refused;
-        QTest::newRow("as shown") << "" << true << qint64(1000) << "300" << 0 << run << qint64(-1) << qint64(300)
-                                  << int(RunResult::None) << 0;
-        QTest::newRow("typed, never left") << "" << false << qint64(1000) << "1" << 1 << run << qint64(1000)
-                                           << qint64(1024) << int(RunResult::None) << 0;
-        QTest::newRow("typed, too many parts") << "" << false << qint64(10000) << "1" << 0 << int(SplitStart::NotAllowed)
-                                               << qint64(10000) << qint64(0) << int(RunResult::None) << 0;
-        QTest::newRow("typed, empty file") << "" << false << qint64(0) << "1" << 0 << int(SplitStart::NotAllowed)
-                                           << qint64(0) << qint64(0) << int(RunResult::None) << 0;
-        QTest::newRow("shown file grew") << "" << true << qint64(1200) << "300" << 0
-                                         << int(SplitStart::ChangedSinceShown) << qint64(1200) << qint64(0)
-                                         << int(RunResult::None) << 0;
-        QTest::newRow("shown file shrank") << "" << true << qint64(10) << "300" << 0
-                                           << int(SplitStart::ChangedSinceShown) << qint64(10) << qint64(0)
-                                           << int(RunResult::None) << 0;
-        QTest::newRow("missing") << "none.bin" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
-                                 << qint64(0) << int(RunResult::OpenSource) << ENOENT;
-        QTest::newRow("a folder") << "folder" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
-                                  << qint64(0) << int(RunResult::OpenSource) << EISDIR;
-        QTest::newRow("a named pipe") << "fifo" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
-                                      << qint64(0) << int(RunResult::NotRegular) << 0;
+        const int none = RunResult::None;
+        QTest::newRow("as shown") << "" << "" << true << qint64(1000) << "300" << 0 << run << qint64(-1) << qint64(300)
+                                  << none << 0 << "";
+        QTest::newRow("into another folder") << "" << "out" << true << qint64(1000) << "300" << 0 << run << qint64(-1)
+                                             << qint64(300) << none << 0 << "";
+        QTest::newRow("typed, never left") << "" << "" << false << qint64(1000) << "1" << 1 << run << qint64(1000)
+                                           << qint64(1024) << none << 0 << "";
+        QTest::newRow("typed, too many parts") << "" << "" << false << qint64(10000) << "1" << 0 << refused
+                                               << qint64(10000) << qint64(0) << int(RunResult::TooManyParts) << 0 << "";
+        QTest::newRow("typed, empty file") << "" << "" << false << qint64(0) << "1" << 0 << int(SplitStart::NotAllowed)
+                                           << qint64(0) << qint64(0) << none << 0 << "";
+        QTest::newRow("shown file grew") << "" << "" << true << qint64(1200) << "300" << 0
+                                         << int(SplitStart::ChangedSinceShown) << qint64(1200) << qint64(0) << none << 0
+                                         << "";
+        QTest::newRow("shown file shrank") << "" << "" << true << qint64(10) << "300" << 0
+                                           << int(SplitStart::ChangedSinceShown) << qint64(10) << qint64(0) << none << 0
+                                           << "";
+        QTest::newRow("missing") << "none.bin" << "" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
+                                 << qint64(0) << int(RunResult::OpenSource) << ENOENT << "";
+        QTest::newRow("a folder") << "folder" << "" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
+                                  << qint64(0) << int(RunResult::OpenSource) << EISDIR << "";
+        QTest::newRow("a named pipe") << "fifo" << "" << true << qint64(1000) << "300" << 0 << refused << qint64(-1)
+                                      << qint64(0) << int(RunResult::NotRegular) << 0 << "";
         QTest::newRow("another name of its own old part")
-            << "link.bin" << false << qint64(1000) << "300" << 0 << refused << qint64(600) << qint64(0)
-            << int(RunResult::DeleteOldSet) << 0;
+            << "link.bin" << "" << false << qint64(1000) << "300" << 0 << refused << qint64(600) << qint64(0)
+            << int(RunResult::OwnPart) << 0 << "link.bin.dd0002";
+        // The old part beside the source is no concern of a split elsewhere.
+        QTest::newRow("its own old part beside it, target elsewhere")
+            << "link.bin" << "out" << false << qint64(1000) << "300" << 0 << run << qint64(600) << qint64(300) << none
+            << 0 << "";
+        QTest::newRow("a missing target") << "" << "nowhere" << true << qint64(1000) << "300" << 0 << refused
+                                          << qint64(-1) << qint64(0) << int(RunResult::TargetFolder) << ENOENT
+                                          << "nowhere";
+        QTest::newRow("a file as target") << "" << "a.bin" << true << qint64(1000) << "300" << 0 << refused
+                                          << qint64(-1) << qint64(0) << int(RunResult::TargetFolder) << ENOTDIR
+                                          << "a.bin";
     }
     void planSplit()
     {
         QFETCH(QString, field);
+        QFETCH(QString, target);
         QFETCH(bool, shown);
         QFETCH(qint64, sizeNow);
         QFETCH(QString, sizeField);
@@ -118,12 +137,14 @@ private slots:
         QFETCH(qint64, partSize);
         QFETCH(int, failure);
         QFETCH(int, error);
+        QFETCH(QString, named);
         if (ranInChild()) // a named pipe opened the wrong way would wait forever
             return;
         QTemporaryDir dir;
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, sizeNow);
         QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY(QDir(dir.path()).mkdir("out"));
         QVERIFY(makeFifo(dir.filePath("fifo")));
         writeSet(dir.filePath("link.bin"), {400, 600});
         QCOMPARE(::link(QFile::encodeName(dir.filePath("link.bin.dd0002")).constData(),
@@ -132,55 +153,89 @@ private slots:
         const QString name = field.isEmpty() ? source : dir.filePath(field);
 
         const SplitShown page{name, shown ? name : QString(), shown ? 1000 : 0, shown ? 300 : 0, sizeField, unit};
-        const SplitStart plan = ::planSplit(page);
+        const SplitStart plan = ::planSplit(page, target.isEmpty() ? QString() : dir.filePath(target));
         QCOMPARE(int(plan.kind), kind);
         QCOMPARE(plan.measuredSize.value_or(-1), measured);
         QCOMPARE(int(plan.refusal.failure), failure);
         QCOMPARE(plan.refusal.error, error);
-        if (failure == RunResult::DeleteOldSet)
-            QCOMPARE(plan.refusal.fileName, dir.filePath("link.bin.dd0002"));
-        else if (failure != RunResult::None)
-            QCOMPARE(plan.refusal.fileName, name);
+        if (failure != RunResult::None)
+            QCOMPARE(plan.refusal.fileName, named.isEmpty() ? name : dir.filePath(named));
         if (kind == SplitStart::Run) {
             QCOMPARE(plan.request.source, name);
             QCOMPARE(plan.request.maxPartSize, partSize);
+            QVERIFY(plan.request.target && plan.request.target->isOpen());
+            const QString folder = target.isEmpty() ? dir.path() : dir.filePath(target);
+            QCOMPARE(plan.destinationBase, QDir(folder).filePath(QFileInfo(name).fileName()));
+            QCOMPARE(exitClassOf(plan.refusal), ExitClass::Done);
+        } else if (kind == SplitStart::Refused) {
+            QCOMPARE(exitClassOf(plan.refusal),
+                     failure == RunResult::OpenSource || failure == RunResult::NotRegular ? ExitClass::Failed
+                                                                                          : ExitClass::Refused);
         }
     }
 
     // The page shows a.bin's set of three parts (100, 100, 50) unless a row
-    // says otherwise; "change" is what happens before Start.
+    // says otherwise; "change" is what happens before Start. target: "" to
+    // join beside the parts, else a folder in the parts' folder ("out"
+    // exists, "nowhere" does not).
     void planJoin_data()
     {
         QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("target");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("failure");
         QTest::addColumn<int>("error");
         QTest::addColumn<qint64>("countNow");
-        QTest::newRow("as shown") << "" << int(JoinStart::Run) << int(RunResult::None) << 0 << qint64(3);
+        QTest::addColumn<int>("exit");
+        const int none = RunResult::None, done = int(ExitClass::Done), refusedExit = int(ExitClass::Refused);
+        QTest::newRow("as shown") << "" << "" << int(JoinStart::Run) << none << 0 << qint64(3) << done;
         QTest::newRow("a file has the result's name")
-            << "result" << int(JoinStart::AskBeforeReplacing) << int(RunResult::None) << 0 << qint64(3);
-        QTest::newRow("a part added") << "add" << int(JoinStart::ChangedSinceShown) << int(RunResult::None) << 0
-                                      << qint64(4);
-        QTest::newRow("a part grew") << "grow" << int(JoinStart::ChangedSinceShown) << int(RunResult::None) << 0
-                                     << qint64(3);
-        QTest::newRow("nothing shown") << "unshown" << int(JoinStart::NothingToJoin) << int(RunResult::None) << 0
-                                       << qint64(0);
-        QTest::newRow("the result is a folder")
-            << "folder" << int(JoinStart::Refused) << int(RunResult::CreateResult) << EISDIR << qint64(3);
-        QTest::newRow("a gap, shown as such")
-            << "gap" << int(JoinStart::Refused) << int(RunResult::OpenPart) << ENOENT << qint64(2);
+            << "result" << "" << int(JoinStart::AskBeforeReplacing) << none << 0 << qint64(3) << done;
+        QTest::newRow("a part added") << "add" << "" << int(JoinStart::ChangedSinceShown) << none << 0 << qint64(4)
+                                      << done;
+        QTest::newRow("a part grew") << "grow" << "" << int(JoinStart::ChangedSinceShown) << none << 0 << qint64(3)
+                                     << done;
+        QTest::newRow("nothing shown") << "unshown" << "" << int(JoinStart::NothingToJoin) << none << 0 << qint64(0)
+                                       << done;
+        QTest::newRow("the result is a folder") << "folder" << "" << int(JoinStart::Refused)
+                                                << int(RunResult::CreateResult) << EISDIR << qint64(3) << refusedExit;
+        QTest::newRow("a gap, shown as such") << "gap" << "" << int(JoinStart::Refused) << int(RunResult::OpenPart)
+                                              << ENOENT << qint64(2) << refusedExit;
+        QTest::newRow("parts with no data") << "empty" << "" << int(JoinStart::Refused) << int(RunResult::EmptySet)
+                                            << 0 << qint64(3) << refusedExit;
+        // What has the result's name beside the parts is no concern of a
+        // join into another folder.
+        QTest::newRow("a folder beside, into out") << "folder" << "out" << int(JoinStart::Run) << none << 0
+                                                   << qint64(3) << done;
+        QTest::newRow("a link to a part beside, into out") << "link to part 1" << "out" << int(JoinStart::Run) << none
+                                                           << 0 << qint64(3) << done;
+        QTest::newRow("a link to a part as the result") << "link to part 1" << "" << int(JoinStart::Refused)
+                                                        << int(RunResult::OwnPart) << 0 << qint64(3) << refusedExit;
+        QTest::newRow("in out, a link to a part") << "out link to part 1" << "out" << int(JoinStart::Refused)
+                                                  << int(RunResult::OwnPart) << 0 << qint64(3) << refusedExit;
+        QTest::newRow("in out, a link to /dev/null") << "out link to null" << "out" << int(JoinStart::Refused)
+                                                     << int(RunResult::NotRegular) << EINVAL << qint64(3) << int(ExitClass::Failed);
+        QTest::newRow("a missing target") << "" << "nowhere" << int(JoinStart::Refused)
+                                          << int(RunResult::TargetFolder) << ENOENT << qint64(3) << refusedExit;
     }
     void planJoin()
     {
         QFETCH(QString, change);
+        QFETCH(QString, target);
         QFETCH(int, kind);
         QFETCH(int, failure);
         QFETCH(int, error);
         QFETCH(qint64, countNow);
+        QFETCH(int, exit);
         QTemporaryDir dir;
         const QString base = dir.filePath("a.bin");
-        writeSet(base, change == "gap" ? QList<qint64>{100, -1, 50} : QList<qint64>{100, 100, 50});
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        writeSet(base, change == "gap"     ? QList<qint64>{100, -1, 50}
+                       : change == "empty" ? QList<qint64>{0, 0, 0}
+                                           : QList<qint64>{100, 100, 50});
         SetSurvey shown = change == "unshown" ? SetSurvey{} : surveySet(base);
+        if (change == "empty") // a page never shows such a set: the batch's plan
+            shown.totalSize = 1;
         if (change == "result")
             writeRandomFile(base, 7);
         else if (change == "add")
@@ -189,15 +244,31 @@ private slots:
             writeRandomFile(partFileName(base, 2), 101);
         else if (change == "folder")
             QVERIFY(QDir(dir.path()).mkdir("a.bin"));
+        else if (change == "link to part 1")
+            QVERIFY(QFile::link(partFileName(base, 1), base));
+        else if (change == "out link to part 1")
+            QVERIFY(QFile::link(partFileName(base, 1), dir.filePath("out/a.bin")));
+        else if (change == "out link to null")
+            QVERIFY(QFile::link("/dev/null", dir.filePath("out/a.bin")));
 
-        const JoinStart plan = ::planJoin(base, shown);
+        const QString targetFolder = target.isEmpty() ? QString() : dir.filePath(target);
+        const JoinStart plan = change == "empty" ? ::planJoin(base, nullptr, targetFolder)
+                                                 : ::planJoin(base, &shown, targetFolder);
         QCOMPARE(int(plan.kind), kind);
         QCOMPARE(int(plan.refusal.failure), failure);
         QCOMPARE(plan.refusal.error, error);
         QCOMPARE(plan.now.count, countNow);
+        QCOMPARE(int(exitClassOf(plan.refusal)), exit);
         if (kind == JoinStart::Run || kind == JoinStart::AskBeforeReplacing) {
             QCOMPARE(plan.request.result, base);
             QCOMPARE(plan.request.partSizes, QList<qint64>({100, 100, 50}));
+            QCOMPARE(plan.destination, target.isEmpty() ? base : dir.filePath(target + "/a.bin"));
+        }
+        // The batch plans without a page's survey: the same answers.
+        if (change.isEmpty() || change.startsWith("out") || change == "folder" || change == "gap") {
+            const JoinStart batch = ::planJoin(base, nullptr, targetFolder);
+            QCOMPARE(int(batch.kind), kind);
+            QCOMPARE(int(batch.refusal.failure), failure);
         }
     }
 
@@ -269,7 +340,7 @@ private slots:
                            "Bearbeitung abgebrochen |  | Warning | "};
         QTest::newRow("old set cannot be deleted")
             << failed(RunResult::DeleteOldSet, "/d/a.bin.dd0003", EISDIR) << en
-            << QStringList{"deleting existing result files\n/d/a.bin.dd0003 | ERROR | Error | ",
+            << QStringList{"deleting existing result files\n/d/a.bin.dd0003 | Error21 | Error | This is a folder, not a file.",
                            "processing aborted |  | Warning | "};
         QTest::newRow("part cannot be written, disk full")
             << failed(RunResult::WriteFile, "/d/a.bin.dd0002", ENOSPC) << en

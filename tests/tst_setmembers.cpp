@@ -1,6 +1,7 @@
 // Files beside a set that only look like parts: a split's removal of the old
 // set, the survey and the join leave them alone and do not count them.
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "SplitJob.h"
 #include "TestFiles.h"

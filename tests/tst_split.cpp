@@ -175,7 +175,9 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("a.bin.dd0002/inside"));
         const RunResult result = runSplit(source, 1000);
         QCOMPARE(result.outcome, RunResult::Failed);
-        QCOMPARE(result.failure, RunResult::DeleteOldSet);
+        QCOMPARE(result.failure, RunResult::InTheWay);
+        QCOMPARE(result.error, ENOTEMPTY);
+        QCOMPARE(result.fileName, dir.filePath("a.bin.dd0002"));
         QCOMPARE(setNames(source), QStringList({"a.bin.dd0002"}));
         QCOMPARE(QFileInfo(source).size(), 3000);
         QVERIFY(QFileInfo::exists(dir.filePath("a.bin.dd0002/inside")));
@@ -204,7 +206,7 @@ private slots:
             QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(source).constData()), 0);
         QCOMPARE(setEntryHolding(source, identityOf(source)), data);
         const RunResult result = runSplit(source, 1000);
-        QCOMPARE(result.failure, RunResult::DeleteOldSet);
+        QCOMPARE(result.failure, RunResult::OwnPart);
         QCOMPARE(result.fileName, data);
         QCOMPARE(QFileInfo(data).size(), 3000);
         QCOMPARE(setNames(source), QStringList({"a.bin.dd0001", "a.bin.dd0002"}));

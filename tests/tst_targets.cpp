@@ -3,6 +3,7 @@
 // real mounts (a small tmpfs, a read-only bind mount, XFS shut down during a
 // run) need root, as in CI.
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "SetLock.h"
 #include "Skips.h"

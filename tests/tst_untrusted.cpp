@@ -195,9 +195,9 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("result is a folder") << "folder" << "de_DE" << "beim Anlegen der Datei '%1'" << "Fehler 21";
         QTest::newRow("result is a link to its own part")
-            << "result link" << "en_US" << "creating file '%1'" << "Error22";
+            << "result link" << "en_US" << "The result would replace one of its own parts." << "";
         QTest::newRow("source is another name of its own old part")
-            << "source link" << "en_US" << "deleting existing result files\n%2" << "ERROR";
+            << "source link" << "en_US" << "The file to cut is itself one of its old parts." << "";
     }
     void refusals()
     {

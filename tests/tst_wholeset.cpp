@@ -1,4 +1,5 @@
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "SetFindings.h"
 #include "SplitJob.h"
@@ -228,13 +229,16 @@ private slots:
         const QString start = QString(120, QChar(0xe9)); // 240 bytes
         const QString one = dir.filePath(start + "abcdefgh"), two = dir.filePath(start + "abcdefgX");
         QCOMPARE(QFile::encodeName(QFileInfo(partFileName(one, 1)).fileName()).size(), 255);
-        SplitStaging staging(one, 0600);
+        Folder folder;
+        QVERIFY(folder.open(dir.path()));
+        SplitStaging staging(folder, QFileInfo(one).fileName());
         SysFile file;
         QVERIFY2(staging.createNext(file), qPrintable(QString::number(file.error())));
         const QString name = QFileInfo(staging.temporaryName(1)).fileName();
         QVERIFY(QFile::encodeName(name).size() <= 255);
         QVERIFY(isSplitTemporaryOf(name, one));
         QVERIFY(!isSplitTemporaryOf(name, two));
+        QVERIFY(file.close()); // a temporary still held open is no leftover
         QCOMPARE(removeStaleSplitTemporaries(two), 0);
         QCOMPARE(removeStaleSplitTemporaries(one), 1);
     }
@@ -261,8 +265,7 @@ private slots:
         QCOMPARE(QFileInfo(dir.filePath("a.bin.dd0001")).size(), 10);
     }
 
-    // Publishing replaces whatever set is there, whatever its length; the
-    // parts get their final mode only then.
+    // Publishing replaces the set planned on, whatever its length.
     void publishReplacesOldSet_data()
     {
         QTest::addColumn<int>("oldCount");
@@ -282,44 +285,65 @@ private slots:
             writeRandomFile(partFileName(base, n), 50, quint32(n));
         if (oldCount > 0)
             QVERIFY(QDir(dir.path()).mkdir(QFileInfo(partFileName(base, 9)).fileName())); // empty folder in the set
-        SplitStaging staging(base, 0640);
+        Folder folder;
+        QVERIFY(folder.open(dir.path()));
+        const QList<SetEntry> planned = findSetEntries(folder, "a.bin");
+        SplitStaging staging(folder, "a.bin");
         for (int n = 1; n <= newCount; ++n) {
             stage(staging, QByteArray(n, char('a' + n)));
-            QCOMPARE(modeOf(staging.temporaryName(n)), 0600);
+            QCOMPARE(modeOf(dir.filePath(staging.temporaryName(n))), 0600);
         }
-        const RunResult result = staging.publish();
+        const RunResult result = staging.publish(planned);
         QCOMPARE(result.outcome, RunResult::Finished);
         QCOMPARE(result.parts, newCount);
         QStringList expected;
         for (int n = 1; n <= newCount; ++n) {
             expected << QFileInfo(partFileName(base, n)).fileName();
             QCOMPARE(readFile(partFileName(base, n)), QByteArray(n, char('a' + n)));
-            QCOMPARE(modeOf(partFileName(base, n)), 0640);
         }
         QCOMPARE(entries(dir.path()), expected);
     }
 
-    // An old entry that cannot be removed (a folder with content under part
-    // 3's name) fails the run after the old part 1 is gone: the new parts go,
-    // and so does what is left of the old set, leaving no part 1 with a
-    // mixed set behind it.
-    void publishFailureLeavesNoSet()
+    // An old entry swapped for something else after the plan (part 3
+    // replaced by a folder with content, another file under part 5's name)
+    // fails the run before anything is touched: the new parts go, the old
+    // set stays as it is.
+    void publishRefusesAChangedSet_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("part 3 swapped for a folder") << "swap";
+        QTest::newRow("a part added") << "add";
+    }
+    void publishRefusesAChangedSet()
+    {
+        QFETCH(QString, change);
         QTemporaryDir dir;
         const QString base = dir.filePath("a.bin");
         for (int n = 1; n <= 4; ++n)
             writeRandomFile(partFileName(base, n), 50, quint32(n));
-        SplitStaging staging(base, 0600);
+        Folder folder;
+        QVERIFY(folder.open(dir.path()));
+        const QList<SetEntry> planned = findSetEntries(folder, "a.bin");
+        SplitStaging staging(folder, "a.bin");
         for (int n = 1; n <= 3; ++n)
             stage(staging, "new");
-        QVERIFY(QFile::remove(partFileName(base, 3)));
-        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(partFileName(base, 3)).fileName() + "/inner"));
-        const RunResult result = staging.publish();
+        const int changed = change == "swap" ? 3 : 5;
+        if (change == "swap") {
+            QVERIFY(QFile::remove(partFileName(base, 3)));
+            QVERIFY(QDir(dir.path()).mkpath(QFileInfo(partFileName(base, 3)).fileName() + "/inner"));
+        } else {
+            writeRandomFile(partFileName(base, 5), 50);
+        }
+        const RunResult result = staging.publish(planned);
         QCOMPARE(result.outcome, RunResult::Failed);
-        QCOMPARE(result.failure, RunResult::DeleteOldSet);
-        QCOMPARE(result.fileName, partFileName(base, 3));
-        QCOMPARE(result.oldSet, RunResult::Deleted);
-        QCOMPARE(entries(dir.path()), QStringList({"a.bin.dd0003"}));
+        QCOMPARE(result.failure, RunResult::Changed);
+        QCOMPARE(result.fileName, partFileName(base, changed));
+        QCOMPARE(result.oldSet, RunResult::Kept);
+        QStringList expected{"a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003", "a.bin.dd0004"};
+        if (change == "add")
+            expected << "a.bin.dd0005";
+        QCOMPARE(entries(dir.path()), expected);
+        QCOMPARE(readFile(partFileName(base, 1)).size(), 50);
     }
 
     void discardRemovesTemporaries()
@@ -328,7 +352,9 @@ private slots:
         const QString base = dir.filePath("a.bin");
         writeRandomFile(partFileName(base, 1), 50);
         {
-            SplitStaging staging(base, 0600);
+            Folder folder;
+            QVERIFY(folder.open(dir.path()));
+            SplitStaging staging(folder, "a.bin");
             stage(staging, "x");
             stage(staging, "y");
             QCOMPARE(temporariesIn(dir.path()).size(), 2);
@@ -402,8 +428,8 @@ private slots:
         }
     }
 
-    // A folder with content under a part's name cannot be removed. With room
-    // for both sets that is found before anything is written or deleted.
+    // A folder with content under a part's name cannot be removed: that is
+    // found before anything is written or deleted, room or not.
     void folderInOldSet_data()
     {
         QTest::addColumn<bool>("room");
@@ -421,18 +447,13 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("a.bin.dd0005/inner"));
         const RunResult result =
             split(source, 100000, {}, room ? roomForBoth() : roomForOne(1000000, 100000));
-        QCOMPARE(result.failure, RunResult::DeleteOldSet);
+        QCOMPARE(result.failure, RunResult::InTheWay);
         QCOMPARE(result.fileName, partFileName(source, 5));
         QVERIFY(temporariesIn(dir.path()).isEmpty());
-        if (room) {
-            QCOMPARE(result.oldSet, RunResult::Kept);
-            QCOMPARE(setContent(source).size(), 4);
-            for (auto part = before.begin(); part != before.end(); ++part)
-                QCOMPARE(readFile(dir.filePath(part.key())), part.value());
-        } else {
-            QCOMPARE(result.oldSet, RunResult::Deleted);
-            QCOMPARE(entries(dir.path()), QStringList({"a.bin", "a.bin.dd0005"}));
-        }
+        QCOMPARE(result.oldSet, RunResult::Untouched);
+        QCOMPARE(setContent(source).size(), 4);
+        for (auto part = before.begin(); part != before.end(); ++part)
+            QCOMPARE(readFile(dir.filePath(part.key())), part.value());
     }
 
     // A split killed midway leaves its temporaries (the old set is whole);

@@ -224,7 +224,9 @@ private slots:
             QVERIFY(sameContent(base, dir.filePath("original")));
     }
 
-    // Refusals before anything is deleted or written, in the window.
+    // Refusals before anything is deleted or written, in the window: what
+    // the plan finds at Start is one box and nothing else (no question, no
+    // "aborted"); another run on the set is found by the run itself.
     void refusals_data()
     {
         QTest::addColumn<QString>("locale");
@@ -232,12 +234,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QStringList>("texts");
         const QString fat = "Parts over 4 GB − 1 byte do not fit on a FAT drive";
-        QTest::newRow("split, FAT") << "en_US" << true << "fat" << QStringList({fat, "processing aborted"});
+        QTest::newRow("split, FAT") << "en_US" << true << "fat" << QStringList({fat});
         QTest::newRow("split, full") << "en_US" << true << "full"
-                                     << QStringList({"Not enough free space: 110,592 > 100 Bytes", "processing aborted"});
+                                     << QStringList({"Not enough free space: 110,592 > 100 Bytes"});
         QTest::newRow("split, full, German") << "de_DE" << true << "full"
-                                             << QStringList({"Nicht genug freier Speicher: 110.592 > 100 Bytes",
-                                                             "Bearbeitung abgebrochen"});
+                                             << QStringList({"Nicht genug freier Speicher: 110.592 > 100 Bytes"});
         QTest::newRow("split, busy") << "en_US" << true << "busy"
                                      << QStringList({"is being processed in another window: 'SET'", "processing aborted"});
         QTest::newRow("join, full") << "en_US" << false << "full"
@@ -276,17 +277,18 @@ private slots:
             win.prepareSplit(base, reason == "fat" ? "5000" : "1", reason == "fat" ? 2 : 1);
         else
             win.surveyFirstPart(partFileName(base, 1));
+        const bool asks = !isSplit && reason == "busy";
         win.dialogs->answers.enqueue(DialogPort::Answer::Yes);
-        QVERIFY(win.run(isSplit ? "ToolButtonGOS" : "ToolButtonGOK", texts.size() + (isSplit ? 0 : 1)));
+        QVERIFY(win.run(isSplit ? "ToolButtonGOS" : "ToolButtonGOK", texts.size() + (asks ? 1 : 0)));
         QStringList shown = win.dialogs->texts();
-        if (!isSplit)
+        if (asks)
             shown.removeFirst(); // "overwrite?"
         texts.replaceInStrings("SET", base);
         QCOMPARE(shown, texts);
-        QCOMPARE(win.dialogs->messages[isSplit ? 0 : 1].message.icon, DialogPort::Icon::Error);
+        QCOMPARE(win.dialogs->messages[asks ? 1 : 0].message.icon, DialogPort::Icon::Error);
         // Which file could not be written, where the text does not say.
         if (reason != "busy")
-            QCOMPARE(win.dialogs->messages[isSplit ? 0 : 1].message.informative, base);
+            QCOMPARE(win.dialogs->messages[0].message.informative, base);
         QCOMPARE(surveySet(base).count, 3);
         QCOMPARE(readFile(partFileName(base, 2)), before);
         QCOMPARE(QFileInfo(base).size(), size);
@@ -364,6 +366,7 @@ private slots:
         QCOMPARE(win.w->splitPage().figures().PartCount, 5);
     }
 
+    // An old entry that cannot go is found at Start: one box naming it.
     void undeletableOldPart()
     {
         Window win("en_US");
@@ -372,11 +375,11 @@ private slots:
         writeRandomFile(source, 3000);
         QVERIFY(QDir(dir.path()).mkpath("a.bin.dd0002/x"));
         win.prepareSplit(source, "1", 1);
-        QVERIFY(win.run("ToolButtonGOS", 2));
+        QVERIFY(win.run("ToolButtonGOS", 1));
         QCOMPARE(win.dialogs->texts(),
-                 QStringList({"deleting existing result files\n" + partFileName(source, 2), "processing aborted"}));
-        QCOMPARE(win.dialogs->messages[0].message.caption, "ERROR");
-        QCOMPARE(win.dialogs->messages[1].message.icon, DialogPort::Icon::Warning);
+                 QStringList({"An entry under a part's name cannot be replaced or removed by you; nothing was written."}));
+        QCOMPARE(win.dialogs->messages[0].message.informative, partFileName(source, 2));
+        QCOMPARE(win.dialogs->messages[0].message.icon, DialogPort::Icon::Error);
         QVERIFY(!QFileInfo::exists(partFileName(source, 1)));
         checkIdle(*win.w);
     }

@@ -159,13 +159,7 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
 std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
 {
     const QString result = EditFNK->text();
-    if (m_shown.totalSize > 0) {
-        if (const std::optional<Notice> refusal = m_target->refusal()) {
-            m_host.showNotice(*refusal);
-            return std::nullopt;
-        }
-    }
-    JoinStart plan = planJoin(result, m_shown, copy, std::move(volumes), m_target->folder());
+    JoinStart plan = planJoin(result, &m_shown, m_target->folder(), copy, std::move(volumes));
     plan.request.deleteParts = CheckBoxDELK->isChecked();
     switch (plan.kind) {
     case JoinStart::NothingToJoin:

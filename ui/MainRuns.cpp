@@ -25,7 +25,7 @@ void ParzelloMain::BitBtnGOClick()
     const std::optional<SplitRequest> request = TabSheet1->startRequest(m_copyOptions, m_volumes);
     if (!request)
         return;
-    m_split = request;
+    m_run.destination.clear();
     beginRun(true);
     m_worker->start([request = *request](RunControl& control) { return splitFile(request, control); });
 }
@@ -37,7 +37,7 @@ void ParzelloMain::BitBtnGOKClick()
     const std::optional<JoinRequest> request = TabSheet2->startRequest(m_copyOptions, m_volumes);
     if (!request)
         return;
-    m_joinResult = joinDestination(*request);
+    m_run.destination = joinDestination(*request);
     beginRun(false);
     m_worker->start([request = *request](RunControl& control) { return joinParts(request, control); });
 }
@@ -54,8 +54,8 @@ void ParzelloMain::beginRun(bool split)
     // Locking the field that has the cursor moves the cursor; no field
     // handler may run for that.
     const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
-    m_focusBeforeRun = focusWidget();
-    m_runIsSplit = split;
+    m_run.focusBefore = focusWidget();
+    m_run.isSplit = split;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ToolButtonGOS->setEnabled(false);
     ToolButtonGOK->setEnabled(false);
@@ -86,14 +86,14 @@ void ParzelloMain::clearProgress()
         return;
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    m_runStopped = false;
+    m_run.stopped = false;
 }
 
 // A finished run keeps its percentage; one that was stopped or failed says
 // so instead, since the percentage it reached was never done.
 QString ParzelloMain::endedProgressText() const
 {
-    if (m_runStopped)
+    if (m_run.stopped)
         return GetTextOrDefault(QStringLiteral("IDS_22"));
     return GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value());
 }
@@ -103,8 +103,8 @@ void ParzelloMain::endRun(const RunResult& result)
     if (m_closing)
         return;
     m_progressTimer->stop();
-    m_runStopped = result.outcome != RunResult::Finished;
-    if (m_runStopped)
+    m_run.stopped = result.outcome != RunResult::Finished;
+    if (m_run.stopped)
         ProgressBar1->setValue(0);
     ProgressBar1->setFormat(endedProgressText());
     QApplication::restoreOverrideCursor();
@@ -114,33 +114,32 @@ void ParzelloMain::endRun(const RunResult& result)
         TabSheet2->setLocked(false);
         ToolButtonSTOP->hide();
         updateStartButtons();
-        if (m_focusBeforeRun && m_focusBeforeRun->isVisible())
-            m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
+        if (m_run.focusBefore && m_run.focusBefore->isVisible())
+            m_run.focusBefore->setFocus(Qt::OtherFocusReason);
     }
-    if (result.outcome == RunResult::Finished && m_runIsSplit && m_split) {
-        const QFileInfo source(m_split->source);
-        const QString folder = QFileInfo(splitBaseName(*m_split)).absolutePath(); // the parts are there
-        showFinish({splitFinishedText(result.parts, m_split->maxPartSize, source.size(), folder, language(), QLocale()),
+    // The run says what it wrote and where; nothing is looked up again.
+    if (result.outcome == RunResult::Finished && m_run.isSplit) {
+        const QString folder = QFileInfo(result.folder).absoluteFilePath();
+        showFinish({splitFinishedText(result.parts, result.partSize, result.totalSize, folder, language(), QLocale()),
                     GetTextOrDefault(QStringLiteral("IDS_112"))},
                    folder);
         Preferences::setFolder(QStringLiteral("join"), folder);
         return;
     }
-    if (result.outcome == RunResult::Finished && !m_runIsSplit) {
-        const QFileInfo joined(m_joinResult);
-        showFinish({joinFinishedText(m_joinResult, joined.size(), language(), QLocale()),
+    if (result.outcome == RunResult::Finished) {
+        showFinish({joinFinishedText(result.written, result.totalSize, language(), QLocale()),
                     GetTextOrDefault(QStringLiteral("IDS_113"))},
-                   joined.absolutePath());
+                   QFileInfo(result.folder).absoluteFilePath());
         return;
     }
     // A long run ends while the user works elsewhere: the task bar says so.
     if (!isActiveWindow())
         QApplication::alert(this);
-    if (m_runIsSplit) {
+    if (m_run.isSplit) {
         for (const Notice& notice : describeSplitResult(result, language()))
             showNotice(notice);
     } else {
-        showNotice(describeJoinResult(result, m_joinResult, language()));
+        showNotice(describeJoinResult(result, m_run.destination, language()));
     }
 }
 

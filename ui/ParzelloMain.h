@@ -111,13 +111,16 @@ private:
     QObject* m_openDialog = nullptr;    // the shared file dialog's title, filter and folder
     CopyOptions m_copyOptions;
     std::shared_ptr<const VolumeProbe> m_volumes;
-    bool m_runIsSplit = true;
-    bool m_runStopped = false;          // the last run ended without finishing
-    QString m_joinResult;               // the file the running join writes (in the target folder, if one is set)
-    std::optional<SplitRequest> m_split; // what the running split writes
+    // The run in progress, or the last one: what its end needs to know.
+    struct RunState {
+        bool isSplit = true;
+        bool stopped = false;        // it ended without finishing
+        QString destination;         // the file a join writes (in the target folder, if one is set)
+        QPointer<QWidget> focusBefore; // gets the cursor back when the run ends
+    };
+    RunState m_run;
     bool m_closing = false;
     int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs
-    QPointer<QWidget> m_focusBeforeRun; // gets the cursor back when the run ends
     RunProgress m_progress;
     QTimer* m_progressTimer = nullptr;  // counts the time left down between percentages
     Anchors* m_windowAnchors = nullptr; // the tool bar, tabs and progress bar at their designed places

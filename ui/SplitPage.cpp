@@ -353,16 +353,11 @@ std::optional<SplitRequest> SplitPage::startRequest(const CopyOptions& copy, std
 {
     const SplitShown shown{EditFNT->text(), m_figures.analysedName, m_figures.TotalSize, m_figures.MaxPartSize,
                            EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex())};
-    SplitStart plan = planSplit(shown, copy, std::move(volumes));
+    SplitStart plan = planSplit(shown, m_target->folder(), copy, std::move(volumes));
     if (plan.measuredSize)
         showMeasured(shown.sourceField, *plan.measuredSize);
     switch (plan.kind) {
     case SplitStart::Run:
-        if (const std::optional<Notice> refusal = m_target->refusal()) {
-            m_host.showNotice(*refusal);
-            return std::nullopt;
-        }
-        plan.request.targetFolder = m_target->folder();
         return plan.request;
     case SplitStart::Refused:
         showRefusal(plan.refusal);

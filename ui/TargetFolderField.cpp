@@ -69,11 +69,3 @@ void TargetFolderField::chooseFolder()
     if (const std::optional<QString> chosen = m_host.chooseFolder(text("IDS_173"), start))
         setFolder(*chosen);
 }
-
-std::optional<Notice> TargetFolderField::refusal() const
-{
-    const QString name = folder();
-    if (name.isEmpty() || QFileInfo(name).isDir())
-        return std::nullopt;
-    return Notice{text("IDS_175"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, name};
-}

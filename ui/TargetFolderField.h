@@ -33,9 +33,6 @@ public:
     void setFolder(const QString& folder);
     void setLocked(bool locked);
     void retranslate();
-    // At Start: a field naming no folder gets a notice naming it; nothing is
-    // started then. Nothing for an empty field or a folder that is there.
-    std::optional<Notice> refusal() const;
 
 private:
     QString text(const char* key) const;

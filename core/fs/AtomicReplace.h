@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Folder.h"
 #include "SysFile.h"
+#include "Temporaries.h"
 
 #include <QString>
 
@@ -11,46 +13,49 @@ struct FinalAttributes {
     bool setOwner = false;
     quint32 owner = 0;
     quint32 group = 0;
-    // Flush the data and the rename to disk even for a new name: something
-    // is deleted next that only the new file then holds.
-    bool durable = false;
 };
 
-// A file written under a temporary name beside target, which takes the
-// target's name only on commit(): a run that fails or stops leaves the file
-// that had the name untouched and removes the temporary. The temporary is
-// locked while it is written, so a later run can tell a temporary still
-// being written from one left by a run that was killed.
+// A file written under a temporary name in the target's folder (as the run
+// opened it), which takes the target's name only on commit(): a run that
+// fails or stops leaves the file that had the name untouched and removes
+// the temporary. The temporary is locked while it is written, so a later
+// run can tell a temporary still being written from one left by a run
+// that was killed.
 class AtomicReplace {
 public:
-    explicit AtomicReplace(QString target) : m_target(std::move(target)) {}
+    AtomicReplace(const Folder& folder, const QString& fileName)
+        : m_folder(folder), m_target(fileName), m_names(folder, fileName)
+    {
+    }
     ~AtomicReplace();
     AtomicReplace(const AtomicReplace&) = delete;
     AtomicReplace& operator=(const AtomicReplace&) = delete;
 
-    // Removes the temporaries of target that no running process holds.
-    void removeStaleTemporaries();
-    // Creates the temporary with a fresh random name and the given
-    // permission bits; false with error() when it cannot be made.
-    bool create(quint32 mode);
+    // Removes this user's temporaries of target that no running process holds.
+    void removeStaleTemporaries() { m_names.removeStale(false); }
+    // Creates the temporary (0600) with a fresh random name; false with
+    // error() when it cannot be made.
+    bool create();
     SysFile& file() { return m_file; }
     int error() const { return m_file.error(); }
     const QString& temporaryName() const { return m_temporary; }
-
-    // Flushes the data to disk where a file is replaced (so a power cut
-    // leaves the old file or the new one; a new name has nothing to lose),
-    // gives the file its attributes, closes it and renames it over target.
-    // Returns 0 or the error number.
+    // Flushes the data to disk, gives the file its attributes, closes it,
+    // renames it over target (only if the temporary is still the file this
+    // run wrote) and flushes the folder, so that "finished" means on the
+    // disk: a power cut or a pulled stick leaves the old file or the new
+    // one. Returns 0 or the error number.
     int commit(const FinalAttributes& attributes);
 
 private:
+    const Folder& m_folder;
     QString m_target;
+    Temporaries m_names;
     QString m_temporary;
+    FileIdentity m_written;
     SysFile m_file;
     bool m_committed = false;
 };
 
 // The start of every temporary name used while writing target (a random
-// part and a fixed tail follow). The whole name fits 255 bytes, and it can
-// never belong to a part set (it does not end in ".dd" and four characters).
+// part and a fixed tail follow), with target's folder.
 QString temporaryPrefixFor(const QString& target);

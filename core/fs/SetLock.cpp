@@ -45,6 +45,11 @@ SetLock::Status SetLock::acquire(const QString& baseName)
     return Status::Acquired;
 }
 
+SetLock::Status SetLock::acquire(const Folder& folder, const QString& baseFileName)
+{
+    return acquire(folder.filePath(baseFileName));
+}
+
 void SetLock::release()
 {
     if (m_handle != -1)
@@ -60,7 +65,19 @@ bool removeIfUnlocked(const QString& path)
 SetLock::Status SetLock::acquire(const QString& baseName)
 {
     release();
-    m_path = lockFileName(baseName);
+    if (!m_ownFolder.open(QFileInfo(baseName).path())) {
+        m_error = m_ownFolder.error();
+        return Status::Failed;
+    }
+    return acquire(m_ownFolder, QFileInfo(baseName).fileName());
+}
+
+SetLock::Status SetLock::acquire(const Folder& folder, const QString& baseFileName)
+{
+    release();
+    m_folder = &folder;
+    m_name = QStringLiteral(".") + baseFileName + QStringLiteral(".pzlk");
+    m_path = folder.filePath(m_name);
     m_nameTaken = false;
     // Another run may remove the file between our open and our lock; each
     // round of that race means another run finished, so a few rounds do.
@@ -71,14 +88,14 @@ SetLock::Status SetLock::acquire(const QString& baseName)
         // under that name keeps its mode. No link is followed and nothing
         // waits (a pipe put there opens at once and is refused).
         SysFile file;
-        if (!file.createExclusiveNoFollow(m_path, 0644)) {
+        if (!folder.createExclusiveNoFollow(m_name, 0644, file)) {
             if (file.error() == ENAMETOOLONG)
                 return Status::Acquired;
             if (file.error() != EEXIST) {
                 m_error = file.error();
                 return Status::Failed;
             }
-            if (!file.openExistingNoFollow(m_path)) {
+            if (!folder.openExistingNoFollow(m_name, file)) {
                 if (file.error() == ENOENT)
                     continue;
                 m_error = file.error();
@@ -92,7 +109,7 @@ SetLock::Status SetLock::acquire(const QString& baseName)
             m_error = file.error();
             return Status::Failed;
         }
-        if (identityOf(m_path, false) == file.statusAtOpen().identity) {
+        if (folder.statusOf(m_name, false).identity == file.statusAtOpen().identity) {
             m_file.swap(file);
             return Status::Acquired;
         }
@@ -110,9 +127,8 @@ void SetLock::release()
     if (!m_file.isOpen())
         return;
     const FileStatus held = m_file.currentStatus();
-    if (held.kind == FileKind::Regular && held.size == 0 && held.owner == effectiveUser()
-        && identityOf(m_path, false) == held.identity)
-        removeEntry(m_path, false);
+    if (m_folder && held.kind == FileKind::Regular && held.size == 0 && held.owner == effectiveUser())
+        m_folder->removeIfSame(m_name, held.identity);
     m_file.close();
 }
 

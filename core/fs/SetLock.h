@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Folder.h"
 #include "SysFile.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ public:
     // part to exist is acquired without a file: no other run can touch a
     // set that cannot be named.
     Status acquire(const QString& baseName);
+    // The same for the set of baseFileName in an opened folder, which must
+    // stay open while the lock is held.
+    Status acquire(const Folder& folder, const QString& baseFileName);
     void release();
     int error() const { return m_error; }
     // Failed because something that cannot be used sits under the lock
@@ -55,6 +59,9 @@ public:
     static QString lockFileName(const QString& baseName);
 
 private:
+    Folder m_ownFolder;
+    const Folder* m_folder = nullptr;
+    QString m_name; // of the lock file, in m_folder
     QString m_path;
     qintptr m_handle = -1; // Windows
     SysFile m_file;        // elsewhere

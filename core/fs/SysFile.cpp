@@ -99,6 +99,13 @@ FileStatus statusFrom(const pz_stat_t& st)
 constexpr qint64 MaxIoChunk = 1 << 30;
 }
 
+#ifndef Q_OS_WIN
+FileStatus statusFromStat(const struct stat& st)
+{
+    return statusFrom(st);
+}
+#endif
+
 SysFile::~SysFile()
 {
     if (m_fd >= 0)
@@ -123,11 +130,16 @@ bool SysFile::openRead(const QString& path)
 
 bool SysFile::openRead(const NativeChar* path)
 {
-    m_notRegular = false;
     // A named pipe opened without O_NONBLOCK would wait for a writer; opened
-    // with it, the open returns at once and the kind check below refuses it
+    // with it, the open returns at once and the kind check refuses it
     // before anything is read. On regular files the flag changes nothing.
-    m_fd = PZ_OPEN(path, O_RDONLY | O_BINARY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    return takeRead(PZ_OPEN(path, O_RDONLY | O_BINARY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+}
+
+bool SysFile::takeRead(int fd)
+{
+    m_notRegular = false;
+    m_fd = fd;
     if (m_fd < 0)
         return refuse(errno, false);
     pz_stat_t st;
@@ -142,21 +154,24 @@ bool SysFile::openRead(const NativeChar* path)
     return true;
 }
 
-bool SysFile::createNew(const QString& path, quint32 mode)
+bool SysFile::takeCreated(int fd)
 {
     m_status = {};
-    m_fd = PZ_OPEN(nativeName(path).data(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, int(mode));
+    m_fd = fd;
     if (m_fd < 0) {
         m_error = errno;
         return false;
     }
+    pz_stat_t st;
+    if (statFd(m_fd, &st) == 0)
+        m_status = statusFrom(st);
     return true;
 }
 
-bool SysFile::openExistingNoFollow(const QString& path)
+bool SysFile::takeNoFollow(int fd)
 {
     m_notRegular = false;
-    m_fd = PZ_OPEN(nativeName(path).data(), O_RDONLY | O_BINARY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    m_fd = fd;
     if (m_fd < 0)
         return refuse(errno, false);
     pz_stat_t st;
@@ -170,20 +185,27 @@ bool SysFile::openExistingNoFollow(const QString& path)
     return true;
 }
 
+bool SysFile::createNew(const QString& path, quint32 mode)
+{
+    return takeCreated(
+        PZ_OPEN(nativeName(path).data(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC | O_NOFOLLOW, int(mode)));
+}
+
+bool SysFile::openExistingNoFollow(const QString& path)
+{
+    return takeNoFollow(
+        PZ_OPEN(nativeName(path).data(), O_RDONLY | O_BINARY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+}
+
 bool SysFile::createExclusiveNoFollow(const QString& path, quint32 mode)
 {
-    m_status = {};
-    m_fd = PZ_OPEN(nativeName(path).data(), O_RDONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC | O_NOFOLLOW, int(mode));
-    if (m_fd < 0) {
-        m_error = errno;
+    if (!takeCreated(PZ_OPEN(nativeName(path).data(),
+                             O_RDONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC | O_NOFOLLOW, int(mode))))
         return false;
-    }
     // The file is our own and empty: the umask must not keep others from
     // opening it.
     setMode(mode);
-    pz_stat_t st;
-    if (statFd(m_fd, &st) == 0)
-        m_status = statusFrom(st);
+    m_status = currentStatus();
     return true;
 }
 

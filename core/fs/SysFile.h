@@ -6,6 +6,10 @@
 #include <string>
 #include <utility>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 // The one place that touches the file system: opening, status, listing,
 // renaming, removing, flushing, modes and locks. Everything else works on
 // what these calls returned, so a file's status read when it was opened is
@@ -103,7 +107,7 @@ public:
     bool notRegular() const { return m_notRegular; }
 
     // The status read when the file was opened (read files and opened
-    // existing ones); what a created file had at creation is not kept.
+    // existing ones) or created.
     const FileStatus& statusAtOpen() const { return m_status; }
     // Reads the status again from the descriptor (kind Missing on failure).
     FileStatus currentStatus();
@@ -130,13 +134,24 @@ public:
     bool close();
 
 private:
+    friend class Folder;
     bool refuse(int error, bool notRegular);
+    // Takes over a descriptor an open call just returned (-1: that call's
+    // errno): a file opened for reading must be a regular file.
+    bool takeRead(int fd);
+    bool takeNoFollow(int fd);
+    bool takeCreated(int fd);
 
     int m_fd = -1;
     int m_error = 0;
     bool m_notRegular = false;
     FileStatus m_status;
 };
+
+#ifndef Q_OS_WIN
+// The status a stat call filled in, for the folder-relative calls.
+FileStatus statusFromStat(const struct stat& st);
+#endif
 
 FileIdentity identityOf(const QString& path, bool followLinks = true);
 FileIdentity identityOf(const SysFile& file);

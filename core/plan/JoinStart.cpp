@@ -1,6 +1,13 @@
 #include "JoinStart.h"
 
+#include "TargetCheck.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <cerrno>
+#include <tuple>
 
 QString baseNameOfPart(const QString& partName)
 {
@@ -21,31 +28,185 @@ RunResult surveyRefusal(const SetSurvey& survey)
     return {};
 }
 
-JoinStart planJoin(const QString& resultName, const SetSurvey& shown, const CopyOptions& copy,
-                   std::shared_ptr<const VolumeProbe> volumes, const QString& targetFolder)
+namespace {
+QString suffixOf(const SetEntry& entry)
+{
+    return entry.path.right(PartSuffixLength);
+}
+}
+
+JoinRequest joinRequestFor(const QString& result, const SetSurvey& survey, const CopyOptions& copy)
+{
+    JoinRequest request{result, QList<qint64>(survey.count, -1), copy, nullptr};
+    request.partAllocated = QList<qint64>(survey.count, -1);
+    // Part n is the entry whose suffix reads n with four digits.
+    for (const SetEntry& entry : survey.entries) {
+        const qint64 number = partNumberOf(QFileInfo(entry.path).fileName());
+        if (number >= 1 && number <= survey.count && entry.kind == SetEntry::RegularFile) {
+            request.partSizes[number - 1] = entry.size;
+            request.partAllocated[number - 1] = entry.allocated;
+        }
+    }
+    return request;
+}
+
+RunResult missingPartRefusal(const QString& result, const SetSurvey& survey)
+{
+    QHash<QString, SetEntry::Kind> kinds;
+    for (const SetEntry& entry : survey.entries)
+        kinds.insert(suffixOf(entry), entry.kind);
+    for (qint64 number = 1; number <= survey.count; ++number) {
+        const QString name = partFileName(result, number);
+        const auto kind = kinds.constFind(name.right(PartSuffixLength));
+        if (kind == kinds.constEnd())
+            return RunResult::failed(RunResult::OpenPart, name, ENOENT);
+        if (*kind == SetEntry::Directory)
+            return RunResult::failed(RunResult::OpenPart, name, EISDIR);
+    }
+    return {};
+}
+
+bool sameFigures(const SetSurvey& shown, const SetSurvey& now)
+{
+    if (shown.count != now.count || shown.totalSize != now.totalSize || shown.entries.size() != now.entries.size())
+        return false;
+    const auto figures = [](const SetSurvey& survey) {
+        QList<std::tuple<QString, qint64, int>> list;
+        for (const SetEntry& entry : survey.entries)
+            list.append({suffixOf(entry), entry.size, int(entry.kind)});
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    return figures(shown) == figures(now);
+}
+
+namespace {
+// The destination's kind and whether it is one of the parts; Finished when
+// a join may write it.
+RunResult destinationRefusal(const Folder& parts, const QString& baseFileName, qint64 partCount,
+                             const Folder& destination, const QString& resultFileName)
+{
+    const QString shownName = destination.filePath(resultFileName);
+    const FileStatus existing = destination.statusOf(resultFileName, true);
+    if (existing.kind == FileKind::Directory)
+        return RunResult::failed(RunResult::CreateResult, shownName, EISDIR);
+    // The result takes the name over; a pipe or device node (/dev/null...)
+    // is not the user's file to replace.
+    if (existing.kind == FileKind::Other)
+        return RunResult::failed(RunResult::NotRegular, shownName, EINVAL);
+    // Writing the result over one of its own parts would destroy the input.
+    if (existing.kind == FileKind::Regular) {
+        for (qint64 number = 1; number <= partCount; ++number) {
+            if (parts.statusOf(partFileName(baseFileName, number), true).identity == existing.identity)
+                return RunResult::failed(RunResult::OwnPart, shownName, 0);
+        }
+    }
+    return {};
+}
+}
+
+RunResult joinTargetRefusal(const QString& result, qint64 partCount, const QString& partsBase)
+{
+    const QFileInfo target(result);
+    const QFileInfo base(partsBase.isEmpty() ? result : partsBase);
+    Folder destination;
+    Folder parts;
+    if (!destination.open(target.path()) || !parts.open(base.path()))
+        return {};
+    RunResult refusal = destinationRefusal(parts, base.fileName(), partCount, destination, target.fileName());
+    if (refusal.outcome != RunResult::Finished)
+        refusal.fileName = result;
+    return refusal;
+}
+
+JoinFolderPlan planJoinFolders(const Folder& parts, const QString& baseFileName, const Folder& destination,
+                               const QString& resultFileName, const QList<qint64>& partSizes,
+                               const QList<qint64>& partAllocated, const CopyOptions& copy,
+                               const VolumeProbe& volumes)
+{
+    JoinFolderPlan plan;
+    const QString shownName = destination.filePath(resultFileName);
+    plan.refusal = destinationRefusal(parts, baseFileName, partSizes.size(), destination, resultFileName);
+    if (plan.refusal.outcome != RunResult::Finished)
+        return plan;
+    plan.existing = destination.statusOf(resultFileName, false);
+    if (plan.existing.kind != FileKind::Missing && !destination.mayReplace(plan.existing)) {
+        plan.refusal = RunResult::failed(RunResult::InTheWay, shownName, EPERM);
+        return plan;
+    }
+    plan.volume = volumes.volumeOf(destination.path());
+    // Blocks are shared only with parts on the same file system.
+    if (plan.volume.kind == VolumeInfo::Kind::SharesExtents
+        && !(parts.status().identity.device == destination.status().identity.device))
+        plan.volume.kind = VolumeInfo::Kind::Ordinary;
+    plan.refusal = checkJoinTarget(shownName, partSizes, partAllocated, plan.volume, copy.allowKernelCopy);
+    return plan;
+}
+
+JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QString& targetFolder,
+                   const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
 {
     JoinStart plan;
-    if (shown.totalSize <= 0)
+    if (shown && shown->totalSize <= 0)
         return plan;
-    plan.now = surveySet(resultName);
-    if (!sameFigures(shown, plan.now)) {
+    const auto refuse = [&](RunResult refusal) {
+        plan.kind = JoinStart::Refused;
+        plan.refusal = std::move(refusal);
+        plan.request = {};
+        return plan;
+    };
+    const QFileInfo result(resultName);
+    auto parts = std::make_shared<Folder>();
+    if (result.fileName().isEmpty() || !parts->open(result.path())) {
+        if (shown)
+            plan.kind = JoinStart::ChangedSinceShown;
+        else
+            return refuse(RunResult::failed(RunResult::OpenPart, partFileName(resultName, 1), ENOENT));
+        return plan;
+    }
+    plan.now = surveySet(*parts, result.fileName());
+    const QDir spelt = result.dir();
+    for (SetEntry& entry : plan.now.entries)
+        entry.path = spelt.filePath(entry.name);
+    if (shown && !sameFigures(*shown, plan.now)) {
         plan.kind = JoinStart::ChangedSinceShown;
         return plan;
     }
-    plan.request = joinRequestFor(resultName, plan.now, copy);
-    plan.request.volumes = std::move(volumes);
-    plan.request.targetFolder = targetFolder;
-    plan.destination = joinDestination(plan.request);
-    for (const RunResult& refusal : {joinTargetRefusal(plan.destination, shown.count, resultName),
-                                     missingPartRefusal(resultName, plan.now)}) {
-        if (refusal.outcome != RunResult::Finished) {
-            plan.kind = JoinStart::Refused;
-            plan.refusal = refusal;
-            plan.request = {};
-            return plan;
-        }
+    if (plan.now.count == 0)
+        return refuse(RunResult::failed(RunResult::OpenPart, partFileName(resultName, 1), ENOENT));
+    plan.findings = findingsOf(partSizesByNumber(plan.now));
+    if (RunResult refusal = surveyRefusal(plan.now); refusal.outcome != RunResult::Finished)
+        return refuse(refusal);
+    if (RunResult refusal = missingPartRefusal(resultName, plan.now); refusal.outcome != RunResult::Finished) {
+        refusal.parts = plan.now.count;
+        return refuse(refusal);
     }
-    plan.existing = statusOf(plan.destination, true);
+    if (plan.now.totalSize <= 0)
+        return refuse(RunResult::failed(RunResult::EmptySet, partFileName(resultName, 1), 0));
+
+    plan.request = joinRequestFor(resultName, plan.now, copy);
+    plan.request.targetFolder = targetFolder;
+    plan.request.partsFolder = parts;
+    plan.destination = joinDestination(plan.request);
+    std::shared_ptr<Folder> destination = parts;
+    if (!targetFolder.isEmpty()) {
+        destination = std::make_shared<Folder>();
+        if (!destination->open(targetFolder))
+            return refuse(RunResult::failed(RunResult::TargetFolder, targetFolder, destination->error()));
+    }
+    plan.request.destinationFolder = destination;
+    if (!volumes)
+        volumes = systemVolumes();
+    plan.request.volumes = volumes;
+    JoinFolderPlan there = planJoinFolders(*parts, result.fileName(), *destination, result.fileName(),
+                                           plan.request.partSizes, plan.request.partAllocated, copy, *volumes);
+    if (there.refusal.outcome != RunResult::Finished) {
+        // The destination as the user spelt it.
+        if (there.refusal.fileName == destination->filePath(result.fileName()))
+            there.refusal.fileName = plan.destination;
+        return refuse(there.refusal);
+    }
+    plan.existing = destination->statusOf(result.fileName(), true);
     plan.kind = plan.existing.kind != FileKind::Missing ? JoinStart::AskBeforeReplacing : JoinStart::Run;
     return plan;
 }

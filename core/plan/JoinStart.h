@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Folder.h"
 #include "JoinJob.h"
 #include "PartSet.h"
+#include "SetFindings.h"
 
 #include <QString>
 
@@ -17,7 +19,43 @@ QString joinBaseForTyped(const QString& typed);
 // named pipe, device or socket (NotRegular, naming it). Finished otherwise.
 RunResult surveyRefusal(const SetSurvey& survey);
 
-// What pressing Start on the join page comes to.
+// The join of the parts a survey of result found, numbered 1 to its count.
+JoinRequest joinRequestFor(const QString& result, const SetSurvey& survey, const CopyOptions& copy = {});
+
+// True when a survey shows what another one showed: the same count, total
+// and, part by part, the same size. Entries are compared by their suffix,
+// so an edited result name whose set has the very same figures still matches.
+bool sameFigures(const SetSurvey& shown, const SetSurvey& now);
+
+// The first of parts 1..count of the survey that the join could not open:
+// missing (ENOENT) or a folder (EISDIR), as OpenPart; Finished when every
+// one is there as a file.
+RunResult missingPartRefusal(const QString& result, const SetSurvey& survey);
+
+// Why a join cannot write result: it is a folder (EISDIR), a named pipe,
+// socket or device (NotRegular), or one of its own parts 1..partCount under
+// another name (OwnPart). Finished when it can. The parts are
+// partsBase.dd0001, ...; empty: result's own.
+RunResult joinTargetRefusal(const QString& result, qint64 partCount, const QString& partsBase = QString());
+
+// What a join into a folder comes to, found before anything is written.
+struct JoinFolderPlan {
+    RunResult refusal;   // Finished: the join may go on
+    FileStatus existing; // what has the result's name there now (a link not followed)
+    VolumeInfo volume;   // the folder's file system, as the copy may use it
+};
+
+// The rules of a join of baseFileName's parts (in parts) into resultFileName
+// in destination: the destination is a folder (CreateResult, EISDIR), a
+// pipe or device (NotRegular), one of the parts (OwnPart), or an entry this
+// user may not replace (InTheWay); then FAT and free space (see
+// checkJoinTarget). The plan and the run (under the locks) both ask this.
+JoinFolderPlan planJoinFolders(const Folder& parts, const QString& baseFileName, const Folder& destination,
+                               const QString& resultFileName, const QList<qint64>& partSizes,
+                               const QList<qint64>& partAllocated, const CopyOptions& copy,
+                               const VolumeProbe& volumes);
+
+// What pressing Start on the join page (or a batch join) comes to.
 struct JoinStart {
     enum Kind {
         Run,                // request is ready to start
@@ -27,17 +65,23 @@ struct JoinStart {
         NothingToJoin,      // the page shows no set with a byte in it
     };
     Kind kind = NothingToJoin;
-    SetSurvey now;     // the set as it is at Start
+    SetSurvey now;       // the set as it is at Start
+    SetFindings findings; // what its parts tell (gaps refuse; short and empty parts warn)
     RunResult refusal;
     JoinRequest request;
     FileStatus existing; // what has the destination's name (AskBeforeReplacing)
     QString destination; // the file the join writes: the result's name in the target folder, if one is set
 };
 
-// The set is surveyed again at Start. Only the set the page showed is
-// joined: another count, total or part size (split again, a part added,
-// the name edited) gives ChangedSinceShown. A destination that is a folder,
-// a pipe or one of the set's parts, and a set with a gap, are refused before
-// the overwrite question. targetFolder as JoinRequest has it.
-JoinStart planJoin(const QString& resultName, const SetSurvey& shown, const CopyOptions& copy = {},
-                   std::shared_ptr<const VolumeProbe> volumes = nullptr, const QString& targetFolder = {});
+// The set is surveyed at Start, once, in the parts' folder as opened then.
+// With shown (the page's survey), only the set the page showed is joined:
+// another count, total or part size (split again, a part added, the name
+// edited) gives ChangedSinceShown; without it (the batch) the survey made
+// here is the one joined, and a set with no part gives OpenPart (ENOENT).
+// A part that is no file (NotRegular), a gap (OpenPart), parts with no byte
+// in them (EmptySet), a target folder that is missing or no folder
+// (TargetFolder), then the destination's rules (planJoinFolders) are
+// refused before the overwrite question. targetFolder as JoinRequest has
+// it; the request carries both folders as opened here.
+JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QString& targetFolder,
+                   const CopyOptions& copy = {}, std::shared_ptr<const VolumeProbe> volumes = nullptr);

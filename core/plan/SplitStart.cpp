@@ -1,32 +1,98 @@
 #include "SplitStart.h"
 
-#include "PartSet.h"
 #include "PartSizing.h"
 #include "SysFile.h"
+#include "TargetCheck.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 bool splitStartAllowed(qint64 totalSize, qint64 partCount)
 {
     return totalSize >= 1 && partCount >= 1 && partCount <= MaxPartCount;
 }
 
-SplitStart planSplit(const SplitShown& shown, const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
+namespace {
+// A folder under a part's name can go only while it is empty.
+bool emptyFolder(const Folder& folder, const QString& name)
+{
+    Folder inner;
+    return inner.open(folder.filePath(name)) && inner.namesStartingWith(QString()).isEmpty();
+}
+}
+
+SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileName, const QString& sourceName,
+                                const FileStatus& source, qint64 partSize, const CopyOptions& copy,
+                                const VolumeProbe& volumes)
+{
+    SplitFolderPlan plan;
+    const qint64 total = source.size;
+    partSize = qMax<qint64>(1, partSize);
+    const qint64 count = partCountFor(total, partSize);
+    if (count > MaxPartCount) {
+        plan.refusal = RunResult::failed(RunResult::TooManyParts, sourceName, 0);
+        plan.refusal.parts = count;
+        return plan;
+    }
+    // Parts are written under shorter hidden names and named at the end: a
+    // part name the folder cannot hold would fail only after the whole copy.
+    const QString lastName = partFileName(baseFileName, qMax<qint64>(1, count));
+    if (count > 0 && QFile::encodeName(lastName).size() > folder.nameMax()) {
+        plan.refusal = RunResult::failed(RunResult::CreatePart, folder.filePath(partFileName(baseFileName, 1)),
+                                         ENAMETOOLONG);
+        return plan;
+    }
+    plan.oldSet = findSetEntries(folder, baseFileName);
+    for (const SetEntry& entry : std::as_const(plan.oldSet)) {
+        if (entry.own.identity == source.identity) {
+            plan.refusal = RunResult::failed(RunResult::OwnPart, entry.path, 0);
+            return plan;
+        }
+    }
+    for (const SetEntry& entry : std::as_const(plan.oldSet)) {
+        if (!folder.mayReplace(entry.own)) {
+            plan.refusal = RunResult::failed(RunResult::InTheWay, entry.path, EPERM);
+            return plan;
+        }
+        if (entry.kind == SetEntry::Directory && !emptyFolder(folder, entry.name)) {
+            plan.refusal = RunResult::failed(RunResult::InTheWay, entry.path, ENOTEMPTY);
+            return plan;
+        }
+    }
+    plan.volume = volumes.volumeOf(folder.path());
+    // Blocks are shared only with a source on the same file system.
+    if (plan.volume.kind == VolumeInfo::Kind::SharesExtents && !(source.identity.device == folder.status().identity.device))
+        plan.volume.kind = VolumeInfo::Kind::Ordinary;
+    plan.refusal = checkSplitTarget(sourceName, source, partSize, plan.oldSet, plan.volume, copy.allowKernelCopy);
+    if (plan.refusal.outcome != RunResult::Finished)
+        return plan;
+    plan.keepOldSet = plan.oldSet.isEmpty()
+                      || checkSplitTarget(sourceName, source, partSize, {}, plan.volume, copy.allowKernelCopy).outcome
+                             == RunResult::Finished;
+    return plan;
+}
+
+SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const CopyOptions& copy,
+                     std::shared_ptr<const VolumeProbe> volumes)
 {
     SplitStart plan;
     const QString& name = shown.sourceField;
     const bool sameName = name == shown.measuredName;
+    const auto refuse = [&](RunResult refusal) {
+        plan.kind = SplitStart::Refused;
+        plan.refusal = std::move(refusal);
+        return plan;
+    };
+    SysFile source;
+    if (!source.openRead(name))
+        return refuse(source.notRegular() ? RunResult::failed(RunResult::NotRegular, name, 0)
+                                          : RunResult::failed(RunResult::OpenSource, name, source.error()));
+    const FileStatus& status = source.statusAtOpen();
     qint64 totalSize = shown.totalSize;
     qint64 maxPartSize = shown.maxPartSize;
-    if (!sameName || QFileInfo(name).size() != shown.totalSize) {
-        SysFile source;
-        if (!source.openRead(name)) {
-            plan.kind = SplitStart::Refused;
-            plan.refusal = source.notRegular() ? RunResult::failed(RunResult::NotRegular, name, 0)
-                                               : RunResult::failed(RunResult::OpenSource, name, source.error());
-            return plan;
-        }
-        totalSize = qMax<qint64>(0, source.size());
+    if (!sameName || status.size != shown.totalSize) {
+        totalSize = status.size;
         plan.measuredSize = totalSize;
         if (sameName) {
             plan.kind = SplitStart::ChangedSinceShown;
@@ -34,14 +100,24 @@ SplitStart planSplit(const SplitShown& shown, const CopyOptions& copy, std::shar
         }
         maxPartSize = maxPartSizeFor(shown.sizeField, shown.unitIndex, totalSize);
     }
-    if (!splitStartAllowed(totalSize, partCountFor(totalSize, maxPartSize)))
+    if (totalSize < 1 || maxPartSize < 1)
         return plan;
-    if (const QString holder = setEntryHolding(name, identityOf(name)); !holder.isEmpty()) {
-        plan.kind = SplitStart::Refused;
-        plan.refusal = RunResult::failed(RunResult::DeleteOldSet, holder, 0);
-        return plan;
-    }
+
+    auto folder = std::make_shared<Folder>();
+    const QString folderName = targetFolder.isEmpty() ? QFileInfo(name).path() : targetFolder;
+    if (!folder->open(folderName))
+        return refuse(RunResult::failed(RunResult::TargetFolder, folderName, folder->error()));
+    if (!volumes)
+        volumes = systemVolumes();
+    const QString baseFileName = QFileInfo(name).fileName();
+    SplitFolderPlan there = planSplitFolder(*folder, baseFileName, name, status, maxPartSize, copy, *volumes);
+    if (there.refusal.outcome != RunResult::Finished)
+        return refuse(there.refusal);
+
     plan.kind = SplitStart::Run;
-    plan.request = {name, maxPartSize, copy, std::move(volumes)};
+    plan.request = {name, maxPartSize, copy, std::move(volumes), targetFolder, folder};
+    plan.destinationBase = folder->filePath(baseFileName);
+    plan.oldSet = there.oldSet;
+    plan.keepOldSet = there.keepOldSet;
     return plan;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Folder.h"
+#include "PartSet.h"
 #include "SplitJob.h"
 
 #include <QString>
 #include <optional>
 
-// What the split page shows when Start is pressed.
+// What the split page shows when Start is pressed (or what the batch was
+// given: a name with nothing measured yet).
 struct SplitShown {
     QString sourceField;  // the name in the source field now
     QString measuredName; // the file the figures were measured from; empty for none
@@ -18,13 +21,33 @@ struct SplitShown {
 // Start needs a measured source of at least one byte and at most 9999 parts.
 bool splitStartAllowed(qint64 totalSize, qint64 partCount);
 
-// What pressing Start on the split page comes to.
+// What a split into a folder comes to, found before anything is written.
+struct SplitFolderPlan {
+    RunResult refusal;        // Finished: the split may go on
+    QList<SetEntry> oldSet;   // the set of that name there now
+    bool keepOldSet = true;   // room for both sets: the old one stays until the new one is complete
+    VolumeInfo volume;        // the folder's file system, as the copy may use it
+};
+
+// The rules of a split of source (opened: its status) into baseFileName's
+// set in folder, in the order they are told: more than 9999 parts
+// (TooManyParts); a part's name longer than the folder takes (CreatePart,
+// ENAMETOOLONG); an old entry that is the source itself under another name
+// (OwnPart); an old entry this user may not remove or replace, such as
+// another user's file in a sticky folder or a folder with content
+// (InTheWay); then FAT and free space (see checkSplitTarget). The plan and
+// the run (under the set's lock) both ask this.
+SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileName, const QString& sourceName,
+                                const FileStatus& source, qint64 partSize, const CopyOptions& copy,
+                                const VolumeProbe& volumes);
+
+// What pressing Start on the split page (or a batch split) comes to.
 struct SplitStart {
     enum Kind {
         Run,               // request is ready to start
-        Refused,           // refusal says why: OpenSource, NotRegular or DeleteOldSet
+        Refused,           // refusal says why
         ChangedSinceShown, // the file shown has another size now: show it, start nothing
-        NotAllowed,        // the figures do not allow a start (a name typed and not yet measured)
+        NotAllowed,        // the figures do not allow a start (an empty file; a name typed and not yet measured)
     };
     Kind kind = NotAllowed;
     // The source's size when Start measured it again (a name typed and never
@@ -32,12 +55,18 @@ struct SplitStart {
     std::optional<qint64> measuredSize;
     SplitRequest request{};
     RunResult refusal;
+    // Where the parts go and what is there (Run).
+    QString destinationBase;
+    QList<SetEntry> oldSet;
+    bool keepOldSet = true;
 };
 
 // The figures shown are checked again when they are acted on: a name typed
 // without leaving the field is measured now; the file shown, grown or
-// shrunk since, is never split for a part count the page did not show. A
-// source that is another name of one of its own old parts is refused
-// (deleting the old set would delete the source).
-SplitStart planSplit(const SplitShown& shown, const CopyOptions& copy = {},
+// shrunk since, is never split for a part count the page did not show.
+// targetFolder (empty: beside the source) is opened here, following a link
+// at that moment, and the run gets that open folder; a missing one, or
+// anything but a folder, is refused (TargetFolder). Then the folder's rules
+// (planSplitFolder).
+SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const CopyOptions& copy = {},
                      std::shared_ptr<const VolumeProbe> volumes = nullptr);

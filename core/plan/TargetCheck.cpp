@@ -3,7 +3,6 @@
 #include "PartSizing.h"
 #include "SysFile.h"
 
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -17,10 +16,9 @@ qint64 roundUp(qint64 bytes, qint64 block)
 // still holds them.
 qint64 freedByRemoving(const SetEntry& entry)
 {
-    const FileStatus own = statusOf(entry.path, false);
-    if (own.kind != FileKind::Regular || own.links != 1)
+    if (entry.own.kind != FileKind::Regular || entry.own.links != 1)
         return 0;
-    return own.allocated;
+    return entry.own.allocated;
 }
 
 RunResult noSpace(const QString& name, qint64 needed, qint64 available)
@@ -56,17 +54,6 @@ qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize)
     return (count - 1) * roundUp(partSize, blockSize) + roundUp(last, blockSize);
 }
 
-VolumeInfo splitVolume(const QString& base, const FileStatus& sourceStatus, const VolumeProbe& volumes)
-{
-    const QString folder = QFileInfo(base).path();
-    VolumeInfo info = volumes.volumeOf(folder);
-    // Blocks are shared only with a source on the same file system.
-    if (info.kind == VolumeInfo::Kind::SharesExtents
-        && !(sourceStatus.identity.device == identityOf(folder).device))
-        info.kind = VolumeInfo::Kind::Ordinary;
-    return info;
-}
-
 RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus, qint64 partSize,
                            const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy)
 {
@@ -85,10 +72,9 @@ RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus
     qint64 needed = splitDiskSize(total, partSize, info.blockSize);
     if (needed <= info.freeBytes)
         return {};
-    // The kernel's copy keeps the holes of a sparse source: each part then
+    // Every copy path keeps the holes of a sparse source: each part then
     // takes the source's blocks in its range and at most one block more.
-    if (kernelCopy)
-        needed = qMin(needed, sourceStatus.allocated + count * info.blockSize);
+    needed = qMin(needed, sourceStatus.allocated + count * info.blockSize);
     // An old part there may be a clone whose blocks the source still holds:
     // removing it need not free anything.
     qint64 freed = 0;
@@ -101,10 +87,9 @@ RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus
     return {};
 }
 
-RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeInfo& info,
-                          bool kernelCopy, const QString& partsBase)
+RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const QList<qint64>& partAllocated,
+                          const VolumeInfo& info, bool kernelCopy)
 {
-    const QString& parts = partsBase.isEmpty() ? result : partsBase;
     qint64 total = 0;
     for (const qint64 size : partSizes)
         total += qMax<qint64>(0, size);
@@ -134,20 +119,17 @@ RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes,
     qint64 needed = roundUp(written, info.blockSize) + splitBlocks * info.blockSize;
     if (needed <= info.freeBytes)
         return {};
-    if (kernelCopy) {
-        // Sparse parts: the result takes their blocks, and a block more
-        // where a part ends inside one.
-        qint64 allocated = splitBlocks * info.blockSize;
-        for (qsizetype i = 0; i < partSizes.size(); ++i) {
-            if (!copied[i])
-                continue;
-            const FileStatus part = statusOf(partFileName(parts, i + 1), true);
-            allocated += part.kind != FileKind::Regular
-                             ? roundUp(partSizes[i], info.blockSize)
-                             : qMin(roundUp(partSizes[i], info.blockSize), part.allocated + info.blockSize);
-        }
-        needed = qMin(needed, allocated);
+    // Sparse parts (every copy path keeps holes): the result takes their
+    // blocks, and a block more where a part ends inside one.
+    qint64 allocated = splitBlocks * info.blockSize;
+    for (qsizetype i = 0; i < partSizes.size(); ++i) {
+        if (!copied[i])
+            continue;
+        const qint64 blocks = i < partAllocated.size() ? partAllocated[i] : -1;
+        allocated += blocks < 0 ? roundUp(partSizes[i], info.blockSize)
+                                : qMin(roundUp(partSizes[i], info.blockSize), blocks + info.blockSize);
     }
+    needed = qMin(needed, allocated);
     if (needed > info.freeBytes)
         return noSpace(result, needed, info.freeBytes);
     return {};

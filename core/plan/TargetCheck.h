@@ -15,10 +15,6 @@ inline constexpr qint64 FatLargestFile = 4294967295LL;
 // part is rounded up to whole blocks.
 qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize);
 
-// The file system of the folder the parts of base go to; blocks count as
-// shared only where the source lies on that same file system.
-VolumeInfo splitVolume(const QString& base, const FileStatus& sourceStatus, const VolumeProbe& volumes);
-
 // Checks, before a split deletes the old set, that the parts' folder (info)
 // can hold them: FAT takes no part of 4 GiB or more, and the free space
 // plus what deleting the old set frees must cover the parts. On a file
@@ -27,7 +23,7 @@ VolumeInfo splitVolume(const QString& base, const FileStatus& sourceStatus, cons
 // reports a full disk there. Other part sizes are copied and counted, and
 // removing an old set there is taken to free nothing, as its parts may
 // share the source's blocks. A sparse source is measured by the blocks it
-// has, as the copy keeps its holes. Returns Finished or the refusal.
+// has, as every copy path keeps its holes. Returns Finished or the refusal.
 RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus, qint64 partSize,
                            const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy);
 
@@ -35,6 +31,7 @@ RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus
 // room for the whole result beside whatever file has its name now (where
 // blocks can be shared, for the parts that are copied, not cloned), and
 // that a FAT drive is not given a result of 4 GiB or more (CreateResult
-// with EFBIG). The parts are partsBase.dd0001, ...; empty: result's own.
-RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const VolumeInfo& info,
-                          bool kernelCopy, const QString& partsBase = QString());
+// with EFBIG). partAllocated: the bytes each part's blocks take (-1 where
+// not known), as holes are kept.
+RunResult checkJoinTarget(const QString& result, const QList<qint64>& partSizes, const QList<qint64>& partAllocated,
+                          const VolumeInfo& info, bool kernelCopy);

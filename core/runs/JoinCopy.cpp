@@ -3,6 +3,9 @@
 #include "PartSet.h"
 #include "SysFile.h"
 
+#include <QFile>
+#include <cerrno>
+
 namespace {
 qint64 sumOf(const QList<qint64>& sizes)
 {
@@ -12,16 +15,16 @@ qint64 sumOf(const QList<qint64>& sizes)
     return total;
 }
 
-// The parts' names in the form the open call takes, made once: only the
-// four digits at the end are rewritten for each part.
+// The parts' file names in the form the open call takes, made once: only
+// the four digits at the end are rewritten for each part.
 class PartNames {
 public:
-    explicit PartNames(const QString& result) : m_result(result), m_name(nativeName(partFileName(result, 1))) {}
+    explicit PartNames(const QString& base) : m_base(base), m_name(nativeName(partFileName(base, 1))) {}
 
     const NativeChar* operator()(qint64 number)
     {
         if (number > 9999) {
-            m_long = nativeName(partFileName(m_result, number));
+            m_long = nativeName(partFileName(m_base, number));
             return m_long.data();
         }
         auto* digits = m_name.data() + m_name.size() - 4;
@@ -31,7 +34,7 @@ public:
     }
 
 private:
-    const QString& m_result;
+    const QString& m_base;
     decltype(nativeName(QString())) m_name;
     decltype(nativeName(QString())) m_long;
 };
@@ -47,34 +50,53 @@ RunResult stopped()
 // A user other than a part's owner reads it only through its group or
 // others' bits; which groups that user belongs to is not known here, so
 // only others' bits count for them.
-void PartsSeen::add(const FileStatus& part)
+void PartsSeen::add(const FileStatus& part, const FileIdentity& entry, bool link)
 {
     commonMode &= part.mode;
     const bool ownerReads = owner == 0 || (part.owner == owner ? (part.mode & 0400) : (part.mode & 0004));
     ownerReadsAll = ownerReadsAll && ownerReads;
     groupReadsAll = groupReadsAll && ((part.group == group && (part.mode & 0040)) || (part.mode & 0004));
-    opened.append(part.identity);
+    throughLink = throughLink || link;
+    if (commonGroup == -2)
+        commonGroup = part.group;
+    else if (commonGroup != qint64(part.group))
+        commonGroup = -1;
+    entries.append(entry);
 }
 
-RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, const QString& outName,
-                    CopyOptions copy,
-                    RunControl& control, PartsSeen& seen)
+RunResult copyParts(const Folder& folder, const QString& baseFileName, const QList<qint64>& partSizes, SysFile& out,
+                    const QString& outName, CopyOptions copy, RunControl& control, PartsSeen& seen)
 {
     PercentTracker tracker(control, sumOf(partSizes));
     const CopyProgress progress = [&](qint64 bytes) { return tracker.advance(bytes); };
-    PartNames names(result);
+    PartNames names(baseFileName);
     qint64 offset = 0;
     for (qsizetype i = 0; i < partSizes.size(); ++i) {
         const qint64 number = i + 1;
         const qint64 expected = partSizes[i];
+        const auto partName = [&] { return folder.filePath(partFileName(baseFileName, number)); };
         SysFile part;
-        if (!part.openRead(names(number)))
-            return RunResult::failed(part.notRegular() ? RunResult::NotRegular : RunResult::OpenPart,
-                                     partFileName(result, number), part.error());
+        // Opened without following a link first: a plain part costs no
+        // extra call, and a link is known as one, as its target's folder
+        // may be what kept the data private.
+        bool link = false;
+        FileIdentity entry;
+        if (!folder.openRead(names(number), part, false)) {
+            link = part.error() == ELOOP;
+            if (link) {
+                entry = folder.statusOf(partFileName(baseFileName, number), false).identity;
+                folder.openRead(names(number), part, true);
+            }
+            if (!part.isOpen())
+                return RunResult::failed(part.notRegular() ? RunResult::NotRegular : RunResult::OpenPart, partName(),
+                                         part.error());
+        }
         const FileStatus& status = part.statusAtOpen();
+        if (!link)
+            entry = status.identity;
         if (expected < 0 || status.size != expected)
-            return RunResult::failed(RunResult::Changed, partFileName(result, number), 0);
-        seen.add(status);
+            return RunResult::failed(RunResult::Changed, partName(), 0);
+        seen.add(status, entry, link);
 
         const CopyOutcome copied = copyRange(part, 0, out, offset, expected, copy, progress);
         if (copied.cloneRefused)
@@ -83,9 +105,9 @@ RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFi
         case CopyOutcome::Done:
             break;
         case CopyOutcome::EndOfInput:
-            return RunResult::failed(RunResult::Changed, partFileName(result, number), 0);
+            return RunResult::failed(RunResult::Changed, partName(), 0);
         case CopyOutcome::ReadFailed:
-            return RunResult::failed(RunResult::ReadFile, partFileName(result, number), copied.error);
+            return RunResult::failed(RunResult::ReadFile, partName(), copied.error);
         case CopyOutcome::WriteFailed:
             return RunResult::failed(RunResult::WriteFile, outName, copied.error);
         case CopyOutcome::Cancelled:
@@ -96,10 +118,10 @@ RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFi
         // would give a result that is neither version.
         const FileStatus after = part.currentStatus();
         if (after.kind != FileKind::Regular)
-            return RunResult::failed(RunResult::ReadFile, partFileName(result, number), part.error());
+            return RunResult::failed(RunResult::ReadFile, partName(), part.error());
         // The change time too: no one can set it back after writing.
         if (after.size != expected || !(after.modified == status.modified) || !(after.changed == status.changed))
-            return RunResult::failed(RunResult::Changed, partFileName(result, number), 0);
+            return RunResult::failed(RunResult::Changed, partName(), 0);
     }
     return {};
 }

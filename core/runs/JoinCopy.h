@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CopyRange.h"
+#include "Folder.h"
 #include "RunResult.h"
 #include "SysFile.h"
 
@@ -17,18 +18,21 @@ struct PartsSeen {
     quint32 group = 0;
     bool ownerReadsAll = true;
     bool groupReadsAll = true;
-    QList<FileIdentity> opened; // part n's identity at index n - 1
+    // Whether some part was reached through a symbolic link at its name,
+    // and the one group every part has (-1: they differ).
+    bool throughLink = false;
+    qint64 commonGroup = -2; // -2: no part yet
+    QList<FileIdentity> entries; // part n's entry (the link itself, for a link) at index n - 1
 
-    void add(const FileStatus& part);
+    void add(const FileStatus& part, const FileIdentity& entry, bool link);
 };
 
-// Copies parts 1..n of result, each exactly its size in partSizes, one
-// after another into out (outName, for messages) from offset 0. A part
-// shorter or longer than that size, or one written to while it was copied
-// (its modification or change time moved), fails the run (Changed); Stop
-// gives Stopped. A part is opened,
-// checked on its descriptor, copied and closed, and nothing else: a join of
-// thousands of small parts makes about as many calls as cat.
-RunResult copyParts(const QString& result, const QList<qint64>& partSizes, SysFile& out, const QString& outName,
-                    CopyOptions copy,
-                    RunControl& control, PartsSeen& seen);
+// Copies parts 1..n of baseFileName from folder, each exactly its size in
+// partSizes, one after another into out (outName, for messages) from
+// offset 0. A part shorter or longer than that size, or one written to
+// while it was copied (its modification or change time moved), fails the
+// run (Changed); Stop gives Stopped. A part is opened, checked on its
+// descriptor, copied and closed, and nothing else: a join of thousands of
+// small parts makes about as many calls as cat.
+RunResult copyParts(const Folder& folder, const QString& baseFileName, const QList<qint64>& partSizes, SysFile& out,
+                    const QString& outName, CopyOptions copy, RunControl& control, PartsSeen& seen);

@@ -31,6 +31,10 @@ struct RunResult {
         NoSpace,         // the folder has too little free space: see needed and available
         FatPartTooLarge, // a part of 4 GiB or more cannot be stored on the FAT drive
         DeletePart,      // the join was finished and renamed, but a part it read could not be deleted
+        TargetFolder,    // the target folder is missing or not a folder (fileName: the folder)
+        InTheWay,        // an old entry this user may not replace or remove (fileName: it)
+        OwnPart,         // the source is one of its old parts, or the result one of its own parts
+        EmptySet,        // the parts hold no data: there is nothing to join
     };
 
     Outcome outcome = Finished;
@@ -41,6 +45,16 @@ struct RunResult {
     qint64 needed = 0;    // bytes a refused run would have needed (NoSpace)
     qint64 available = 0; // bytes free in the folder then (NoSpace)
     OldSet oldSet = Untouched; // a stopped or failed split
+
+    // What a finished run wrote, for its finish notice: the folder that
+    // holds the parts or the result (as the run opened it), the file
+    // written (join), the bytes written, a split's part size, and whether
+    // a file of the result's name was replaced (join) or an old set (split).
+    QString folder;
+    QString written;
+    qint64 totalSize = 0;
+    qint64 partSize = 0;
+    bool replaced = false;
 
     static RunResult failed(Failure failure, const QString& fileName, int error)
     {
@@ -53,11 +67,19 @@ struct RunResult {
     }
 };
 
+// Points between two steps of a run, where tests can change the disk
+// under it (another user's doing) at a known moment.
+enum class RunStep {
+    Locked,       // the set's lock is held, nothing written yet
+    BeforeNaming, // a split's parts or a join's result are written, not yet named
+};
+
 // What a run needs of whoever started it: a stop flag it polls between
 // blocks, and a callback for each rise of the whole percentage.
 struct RunControl {
     std::atomic<bool> stopRequested{false};
     std::function<void(int percent)> percentChanged;
+    std::function<void(RunStep)> between; // null but in tests
 };
 
 // Turns byte counts into whole percentages and reports each rise once.

@@ -4,13 +4,12 @@
 #include "PartSizing.h"
 #include "SetLock.h"
 #include "SplitStaging.h"
+#include "SplitStart.h"
 #include "SysFile.h"
-#include "TargetCheck.h"
+#include "Temporaries.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <cerrno>
 
 namespace {
@@ -35,34 +34,39 @@ FileStamp stampOf(const FileStatus& status)
     return {status.size, status.modified, status.changed, status.identity};
 }
 
-// Deletes every entry of the old set one by one (part 1 first, as they come
-// sorted), keeping the error of each failed removal for the message.
-RunResult removeOldSet(const QString& base, const QList<SetEntry>& old)
+// Deletes every entry of the old set that is still what the plan saw (part
+// 1 first, as they come sorted), keeping the first error for the message.
+RunResult removeOldSet(const Folder& folder, const QList<SetEntry>& old)
 {
-    QHash<QString, int> errors;
     for (const SetEntry& entry : old) {
-        if (const int error = removeEntry(entry.path, entry.kind == SetEntry::Directory))
-            errors.insert(entry.path, error);
+        const int error = folder.removeIfSame(entry.name, entry.own.identity);
+        if (error != 0 && error != ENOENT)
+            return RunResult::failed(RunResult::DeleteOldSet, entry.path, error);
     }
-    const QList<SetEntry> left = findSetEntries(base);
-    if (!left.isEmpty()) // one that appeared meanwhile was never tried
-        return RunResult::failed(RunResult::DeleteOldSet, left.first().path,
-                                 errors.value(left.first().path, EEXIST));
     return {};
 }
 
 // Folders under part names are no data; a kept old set loses them before
 // any part is written, so one that cannot go (it has content) fails the run
 // while the old set is still whole.
-RunResult removeOldFolders(const QList<SetEntry>& old)
+RunResult removeOldFolders(const Folder& folder, QList<SetEntry>& old)
 {
-    for (const SetEntry& entry : old) {
-        if (entry.kind != SetEntry::Directory)
+    for (qsizetype i = old.size() - 1; i >= 0; --i) {
+        if (old[i].kind != SetEntry::Directory)
             continue;
-        if (const int error = removeEntry(entry.path, true))
-            return RunResult::failed(RunResult::DeleteOldSet, entry.path, error);
+        if (const int error = folder.removeIfSame(old[i].name, old[i].own.identity); error != 0 && error != ENOENT)
+            return RunResult::failed(RunResult::DeleteOldSet, old[i].path, error);
+        old.removeAt(i);
     }
     return {};
+}
+
+RunResult stopped(RunResult::OldSet oldSet)
+{
+    RunResult result;
+    result.outcome = RunResult::Stopped;
+    result.oldSet = oldSet;
+    return result;
 }
 }
 
@@ -75,7 +79,7 @@ QString splitBaseName(const SplitRequest& request)
 
 RunResult splitFile(const SplitRequest& request, RunControl& control)
 {
-    const QString base = splitBaseName(request);
+    const QString baseFileName = QFileInfo(request.source).fileName();
     SysFile source;
     if (!source.openRead(request.source))
         return RunResult::failed(source.notRegular() ? RunResult::NotRegular : RunResult::OpenSource,
@@ -83,85 +87,73 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     const FileStatus& opened = source.statusAtOpen();
     const FileStamp start = stampOf(opened);
     const qint64 total = opened.size;
+    // A source reached through a link at its name: its target's folder may
+    // be what kept it private.
+    const bool throughLink = statusOf(request.source, false).kind == FileKind::Link;
 
-    const qint64 partSize = qMax<qint64>(1, request.maxPartSize);
-    const qint64 count = partCountFor(total, partSize);
-    if (count > MaxPartCount) {
-        RunResult refused = RunResult::failed(RunResult::TooManyParts, request.source, 0);
-        refused.parts = count;
-        return refused;
+    std::shared_ptr<const Folder> folder = request.target;
+    if (!folder) {
+        auto own = std::make_shared<Folder>();
+        const QString name = request.targetFolder.isEmpty() ? QFileInfo(request.source).path() : request.targetFolder;
+        if (!own->open(name))
+            return RunResult::failed(RunResult::TargetFolder, name, own->error());
+        folder = own;
     }
-
-    // Parts are written under shorter hidden names and named at the end: a
-    // part name the folder cannot hold would fail only after the whole copy.
-    if (count > 0 && QFile::encodeName(QFileInfo(partFileName(base, 1)).fileName()).size() > 255)
-        return RunResult::failed(RunResult::CreatePart, partFileName(base, 1), ENAMETOOLONG);
-
+    const qint64 partSize = qMax<qint64>(1, request.maxPartSize);
+    const auto volumes = request.volumes ? request.volumes : systemVolumes();
     SetLock lock;
-    switch (lock.acquire(base)) {
+    switch (lock.acquire(*folder, baseFileName)) {
     case SetLock::Status::Acquired:
         break;
     case SetLock::Status::Busy:
         return RunResult::failed(RunResult::InUse, request.source, 0);
     case SetLock::Status::Failed: // no part could be made there either
         return RunResult::failed(RunResult::CreatePart,
-                                 lock.nameTaken() ? SetLock::lockFileName(base)
-                                                  : partFileName(base, 1),
+                                 lock.nameTaken() ? folder->filePath(QStringLiteral(".") + baseFileName + ".pzlk")
+                                                  : folder->filePath(partFileName(baseFileName, 1)),
                                  lock.error());
     }
     // With the set's lock held, no split of this set is running: any split
     // temporary of it was left by one that was killed.
-    removeStaleSplitTemporaries(base);
+    if (control.between)
+        control.between(RunStep::Locked);
+    Temporaries(*folder, baseFileName).removeStale(true);
 
-    const QList<SetEntry> oldSet = findSetEntries(base);
-    const auto volumes = request.volumes ? request.volumes : systemVolumes();
-    const VolumeInfo volume = splitVolume(base, opened, *volumes);
-    if (RunResult refused = checkSplitTarget(request.source, opened, partSize, oldSet, volume,
-                                             request.copy.allowKernelCopy);
-        refused.outcome != RunResult::Finished)
-        return refused;
-    if (const QString holder = setEntryHolding(base, opened.identity); !holder.isEmpty())
-        return RunResult::failed(RunResult::DeleteOldSet, holder, EBUSY);
-    const RunResult::OldSet oldSetIfKept = oldSet.isEmpty() ? RunResult::Untouched : RunResult::Kept;
+    // The folder as it is now, under the lock: what the run acts on.
+    SplitFolderPlan plan = planSplitFolder(*folder, baseFileName, request.source, opened, partSize, request.copy,
+                                           *volumes);
+    if (plan.refusal.outcome != RunResult::Finished)
+        return plan.refusal;
+    const RunResult::OldSet oldSetIfKept = plan.oldSet.isEmpty() ? RunResult::Untouched : RunResult::Kept;
     // Stop pressed while the folder was checked: the old set is still whole
     // and stays so; deleting it now would leave neither set.
-    if (control.stopRequested) {
-        RunResult stopped;
-        stopped.outcome = RunResult::Stopped;
-        stopped.oldSet = oldSetIfKept;
-        return stopped;
-    }
-    // Where the folder holds both sets, the old one stays until the new one
-    // is complete, so a stop or failure leaves it as it was; where it does
-    // not, it goes first, as the space check counted on.
-    const bool keepOldSet = oldSet.isEmpty()
-                            || checkSplitTarget(request.source, opened, partSize, {}, volume,
-                                                request.copy.allowKernelCopy)
-                                       .outcome
-                                   == RunResult::Finished;
-    const RunResult::OldSet oldSetNow = keepOldSet ? oldSetIfKept : RunResult::Deleted;
+    if (control.stopRequested)
+        return stopped(oldSetIfKept);
+    const RunResult::OldSet oldSetNow = plan.keepOldSet ? oldSetIfKept : RunResult::Deleted;
     const auto unfinished = [&](RunResult result) {
         result.oldSet = oldSetNow;
         result.parts = 0;
         return result;
     };
-    if (RunResult removal = keepOldSet ? removeOldFolders(oldSet) : removeOldSet(base, oldSet);
+    if (RunResult removal = plan.keepOldSet ? removeOldFolders(*folder, plan.oldSet) : removeOldSet(*folder, plan.oldSet);
         removal.outcome != RunResult::Finished) {
         // An old set whose first entry could not be removed is still whole.
-        const bool someGone = !keepOldSet && findSetEntries(base).size() < oldSet.size();
+        const bool someGone = !plan.keepOldSet && findSetEntries(*folder, baseFileName).size() < plan.oldSet.size();
         removal.oldSet = someGone ? RunResult::Deleted : oldSetIfKept;
         return removal;
     }
+    if (!plan.keepOldSet)
+        plan.oldSet.clear();
 
     CopyOptions copy = request.copy;
     // Parts of whole blocks share the source's blocks where the file system can.
-    copy.cloneBlockSize = volume.kind == VolumeInfo::Kind::SharesExtents ? volume.blockSize : 0;
-    SplitStaging staging(base, partModeFor(opened));
+    copy.cloneBlockSize = plan.volume.kind == VolumeInfo::Kind::SharesExtents ? plan.volume.blockSize : 0;
+    SplitStaging staging(*folder, baseFileName);
     PercentTracker tracker(control, total);
     const CopyProgress progress = [&](qint64 bytes) { return tracker.advance(bytes); };
     qint64 offset = 0;
     for (qint64 number = 1; offset < total; ++number) {
-        const QString name = partFileName(base, number);
+        const QString name = folder->filePath(partFileName(baseFileName, number));
         SysFile part;
         if (!staging.createNext(part))
             return unfinished(RunResult::failed(RunResult::CreatePart, name, part.error()));
@@ -180,13 +172,13 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
             return unfinished(RunResult::failed(RunResult::ReadFile, request.source, copied.error));
         case CopyOutcome::WriteFailed:
             return unfinished(RunResult::failed(RunResult::WriteFile, name, copied.error));
-        case CopyOutcome::Cancelled: {
-            RunResult stopped;
-            stopped.outcome = RunResult::Stopped;
-            return unfinished(stopped);
+        case CopyOutcome::Cancelled:
+            return unfinished(stopped(RunResult::Untouched));
         }
-        }
-        if (!part.close())
+        // On the disk before it is named: a finished split is one that
+        // survives a stick pulled at the finish notice.
+        if (!part.flush() || !part.setMode(partModeFor(opened, throughLink, part.statusAtOpen().group))
+            || !part.close())
             return unfinished(RunResult::failed(RunResult::WriteFile, name, part.error()));
     }
     // Parts cut from a source that grew, shrank or was rewritten meanwhile
@@ -198,8 +190,16 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     const bool replaced = named.valid && opened.identity.valid && !(named == opened.identity);
     if (!(stampOf(source.currentStatus()) == start) || replaced)
         return unfinished(RunResult::failed(RunResult::Changed, request.source, 0));
-    RunResult published = staging.publish();
-    if (published.outcome != RunResult::Finished && !keepOldSet)
+    if (control.between)
+        control.between(RunStep::BeforeNaming);
+    RunResult published = staging.publish(plan.oldSet);
+    if (published.outcome != RunResult::Finished && !plan.keepOldSet)
         published.oldSet = oldSetNow;
+    if (published.outcome == RunResult::Finished) {
+        published.folder = folder->path().isEmpty() ? QStringLiteral(".") : folder->path();
+        published.totalSize = total;
+        published.partSize = partSize;
+        published.replaced = oldSetIfKept != RunResult::Untouched;
+    }
     return published;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CopyRange.h"
+#include "Folder.h"
 #include "RunResult.h"
 #include "VolumeProbe.h"
 
@@ -14,6 +15,8 @@ struct SplitRequest {
     std::shared_ptr<const VolumeProbe> volumes = nullptr; // null: the real file systems
     // Where the parts go; empty: beside the source.
     QString targetFolder = {};
+    // That folder as the plan opened it; null: the run opens it.
+    std::shared_ptr<const Folder> target = nullptr;
 };
 
 // The base name of the parts a request writes: the source itself, or the
@@ -22,16 +25,18 @@ QString splitBaseName(const SplitRequest& request);
 
 // Writes source.dd0001, ... of maxPartSize bytes each (the last holds the
 // rest; an empty source writes none) in place of an old part set, in the
-// folder splitBaseName gives; only that folder is written to. Before
+// parts' folder as opened once (request.target, or opened at the start):
+// every name is created, renamed and removed relative to that folder, so a
+// folder renamed or swapped for a link meanwhile redirects nothing. Before
 // anything is deleted the run takes the set's lock (another run on it:
-// InUse), removes split temporaries a killed run left, and checks that
-// folder (FAT: FatPartTooLarge; too little free space: NoSpace). The parts
-// are written under hidden temporary names and named only once the last
-// one is complete (see SplitStaging). Where the folder has room for both
-// sets the old one stays until then; where it has not, it is deleted first.
-// A source whose size, modification time, change time, device or inode
-// differs after the last part from what it was at the start fails the run
-// (Changed). Parts get the source's read and write bits, masked by the
-// umask. A stop or a failure removes what the run wrote, and the result's
-// oldSet says whether the old set is still there.
+// InUse), removes this user's split temporaries a killed run left, and
+// checks the folder again with the plan's rules (planSplitFolder). The
+// parts are written under hidden temporary names, each flushed to disk,
+// and named only once the last one is complete (see SplitStaging). Where
+// the folder has room for both sets the old one stays until then; where it
+// has not, it is deleted first. A source whose size, modification time,
+// change time, device or inode differs after the last part from what it
+// was at the start fails the run (Changed). A stop or a failure removes
+// what the run wrote, and the result's oldSet says whether the old set is
+// still there.
 RunResult splitFile(const SplitRequest& request, RunControl& control);

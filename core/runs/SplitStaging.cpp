@@ -1,100 +1,55 @@
 #include "SplitStaging.h"
 
-#include "PartSet.h"
-
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <algorithm>
+#include <QSet>
 #include <cerrno>
 
 namespace {
-constexpr auto TemporaryTail = ".parzello-tmp";
-// The tag is a 32-bit number in base 36: at most seven characters.
-constexpr qsizetype TagLength = 7;
-// "-" and four digits: which part a temporary holds.
-constexpr qsizetype NumberLength = 5;
-constexpr qsizetype MaxFileNameBytes = 255;
-// "~" and 16 hexadecimal digits stand for the end of a name that was cut.
-constexpr qsizetype HashLength = 17;
-
-QString prefixName(const QString& baseFileName)
+// An entry as seen: its name, kind, identity and change time (an inode
+// freed and given to a new entry has another one).
+QString key(const SetEntry& entry)
 {
-    const qsizetype room = MaxFileNameBytes - 2 - TagLength - NumberLength - qsizetype(qstrlen(TemporaryTail));
-    if (QFile::encodeName(baseFileName).size() <= room)
-        return u'.' + baseFileName + u'.';
-    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(baseFileName), QCryptographicHash::Sha1);
-    return u'.' + leadingCharacters(baseFileName, room - HashLength) + u'~'
-           + QString::fromLatin1(hash.toHex().left(HashLength - 1)) + u'.';
-}
-
-QString randomTag()
-{
-    return QString::number(QRandomGenerator::global()->generate(), 36);
-}
-
-qint64 partNumberOfPath(const QString& path)
-{
-    return partNumberOf(QFileInfo(path).fileName());
-}
-
-// Gives the temporary its final mode, provided the name still leads to the
-// file this run wrote (never through a link). 0 or the error number.
-int settle(const QString& temporary, const FileIdentity& written, quint32 mode)
-{
-    SysFile file;
-    if (!file.openExistingNoFollow(temporary))
-        return file.error();
-    const FileIdentity named = file.statusAtOpen().identity;
-    // Without inode numbers (Windows) the name is trusted as created.
-    if (written.valid && !(named == written))
-        return EEXIST; // another file was put under the name
-    if (!file.setMode(mode))
-        return file.error();
-    return 0;
+    const FileStatus& own = entry.own;
+    return entry.name + u'\n' + QString::number(int(own.kind)) + u':' + QString::number(own.identity.device) + u':'
+           + QString::number(own.identity.inode) + u':' + QString::number(own.changed.seconds) + u'.'
+           + QString::number(own.changed.nanoseconds);
 }
 }
 
 QString splitTemporaryPrefix(const QString& baseName)
 {
     const QFileInfo base(baseName);
-    return base.dir().filePath(prefixName(base.fileName()));
+    Folder folder;
+    folder.open(base.path());
+    return base.dir().filePath(Temporaries(folder, base.fileName()).prefix());
 }
 
 bool isSplitTemporaryOf(const QString& entryName, const QString& baseName)
 {
-    const QString prefix = prefixName(QFileInfo(baseName).fileName());
-    const QString tail = QString::fromLatin1(TemporaryTail);
-    if (!entryName.startsWith(prefix) || !entryName.endsWith(tail))
-        return false;
-    const QStringView middle = QStringView(entryName).mid(prefix.size(), entryName.size() - prefix.size() - tail.size());
-    const qsizetype dash = middle.size() - NumberLength;
-    if (dash < 1 || dash > TagLength || middle.at(dash) != u'-')
-        return false;
-    const auto isTag = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); };
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    return std::all_of(middle.begin(), middle.begin() + dash, isTag)
-           && std::all_of(middle.begin() + dash + 1, middle.end(), isDigit);
+    const QFileInfo base(baseName);
+    Folder folder;
+    folder.open(base.path());
+    return Temporaries(folder, base.fileName()).isOne(entryName, true);
 }
 
 int removeStaleSplitTemporaries(const QString& baseName)
 {
-    const QFileInfo prefix(splitTemporaryPrefix(baseName));
-    int removed = 0;
-    for (const QString& name : entryNamesStartingWith(prefix.path(), prefix.fileName())) {
-        const QString path = QDir(prefix.path()).filePath(name);
-        if (isSplitTemporaryOf(name, baseName) && statusOf(path, false).kind == FileKind::Regular
-            && removeEntry(path, false) == 0)
-            ++removed;
-    }
-    return removed;
+    const QFileInfo base(baseName);
+    Folder folder;
+    if (!folder.open(base.path()))
+        return 0;
+    return Temporaries(folder, base.fileName()).removeStale(true);
 }
 
-quint32 partModeFor(const FileStatus& source)
+quint32 partModeFor(const FileStatus& source, bool throughLink, quint32 partGroup)
 {
-    return source.mode & 0666 & ~creationMask();
+    quint32 mode = source.mode & 0666 & ~creationMask();
+    if (throughLink)
+        mode &= ~quint32(0044);
+    if (partGroup != source.group)
+        mode &= ~quint32(0040);
+    return mode;
 }
 
 QString splitAftermathText(const RunResult& result, Language language)
@@ -122,7 +77,10 @@ QString splitAftermathText(const RunResult& result, Language language)
     }
 }
 
-SplitStaging::SplitStaging(const QString& baseName, quint32 finalMode) : m_base(baseName), m_finalMode(finalMode) {}
+SplitStaging::SplitStaging(const Folder& folder, const QString& baseFileName)
+    : m_folder(folder), m_base(baseFileName), m_names(folder, baseFileName)
+{
+}
 
 SplitStaging::~SplitStaging()
 {
@@ -131,72 +89,84 @@ SplitStaging::~SplitStaging()
 
 bool SplitStaging::createNext(SysFile& file)
 {
-    const QString number = QStringLiteral("-%1").arg(m_temporaries.size() + 1, 4, 10, QLatin1Char('0'));
-    const QString prefix = splitTemporaryPrefix(m_base);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = prefix + randomTag() + number + QLatin1String(TemporaryTail);
-        if (file.createNew(name, 0600)) {
-            m_temporaries.append(name);
-            m_identities.append(identityOf(file));
-            return true;
-        }
-        if (file.error() != EEXIST)
-            return false;
-    }
-    return false;
+    QString name;
+    if (!m_names.create(m_temporaries.size() + 1, file, name))
+        return false;
+    m_temporaries.append(name);
+    m_identities.append(identityOf(file));
+    return true;
 }
 
 void SplitStaging::discard()
 {
-    for (const QString& name : std::as_const(m_temporaries))
-        removeEntry(name, false);
+    for (qsizetype i = 0; i < m_temporaries.size(); ++i)
+        m_folder.removeIfSame(m_temporaries[i], m_identities[i]);
     m_temporaries.clear();
     m_identities.clear();
 }
 
-RunResult SplitStaging::publish()
+RunResult SplitStaging::publish(const QList<SetEntry>& plannedOld)
 {
     const qint64 count = m_temporaries.size();
-    const QList<SetEntry> old = findSetEntries(m_base);
     const QString firstName = partFileName(m_base, 1);
-    const bool hadOldSet = !old.isEmpty();
-    QStringList named; // parts of this run already under their names
+    const bool hadOldSet = !plannedOld.isEmpty();
+    QList<qint64> named; // parts of this run already under their names
+    QSet<QString> removedOld;
 
     const auto fail = [&](RunResult::Failure failure, const QString& name, int error, bool oldSetWhole) {
-        for (const QString& part : std::as_const(named))
-            removeEntry(part, false);
+        for (const qint64 number : std::as_const(named))
+            m_folder.removeIfSame(partFileName(m_base, number), m_identities[number - 1]);
         discard();
         if (!oldSetWhole) {
-            for (const SetEntry& entry : findSetEntries(m_base))
-                removeEntry(entry.path, entry.kind == SetEntry::Directory);
+            for (const SetEntry& entry : plannedOld) {
+                if (!removedOld.contains(entry.name))
+                    m_folder.removeIfSame(entry.name, entry.own.identity);
+            }
         }
-        RunResult failed = RunResult::failed(failure, name, error);
+        RunResult failed = RunResult::failed(failure, m_folder.filePath(name), error);
         failed.oldSet = !hadOldSet ? RunResult::Untouched : oldSetWhole ? RunResult::Kept : RunResult::Deleted;
         return failed;
     };
 
-    for (const SetEntry& entry : old) {
-        if (entry.path == firstName) {
-            if (const int error = removeEntry(entry.path, entry.kind == SetEntry::Directory))
-                return fail(RunResult::DeleteOldSet, entry.path, error, true);
+    // The set as it is now must be the one planned on, entry for entry.
+    QSet<QString> planned;
+    for (const SetEntry& entry : plannedOld)
+        planned.insert(key(entry));
+    for (const SetEntry& entry : findSetEntries(m_folder, m_base)) {
+        if (!planned.contains(key(entry)))
+            return fail(RunResult::Changed, entry.name, 0, true);
+    }
+
+    const auto removeOld = [&](const SetEntry& entry) {
+        const int error = m_folder.removeIfSame(entry.name, entry.own.identity);
+        if (error == 0 || error == ENOENT)
+            removedOld.insert(entry.name);
+        return error == ENOENT ? 0 : error;
+    };
+    for (const SetEntry& entry : plannedOld) {
+        if (entry.name == firstName) {
+            if (const int error = removeOld(entry))
+                return fail(RunResult::DeleteOldSet, entry.name, error, true);
         }
     }
     // A rename replaces a file, a link or the like, but not a folder.
-    for (const SetEntry& entry : old) {
-        const qint64 number = partNumberOfPath(entry.path);
+    for (const SetEntry& entry : plannedOld) {
+        const qint64 number = partNumberOf(entry.name);
         const bool replaced = number >= 2 && number <= count && entry.kind != SetEntry::Directory;
-        if (entry.path == firstName || replaced)
+        if (entry.name == firstName || replaced)
             continue;
-        if (const int error = removeEntry(entry.path, entry.kind == SetEntry::Directory))
-            return fail(RunResult::DeleteOldSet, entry.path, error, false);
+        if (const int error = removeOld(entry))
+            return fail(RunResult::DeleteOldSet, entry.name, error, false);
     }
     const auto name = [&](qint64 number) {
-        const QString part = partFileName(m_base, number);
-        if (const int error = settle(m_temporaries[number - 1], m_identities[number - 1], m_finalMode))
+        const QString& temporary = m_temporaries[number - 1];
+        // Only the file this run wrote takes the part's name.
+        const FileIdentity& written = m_identities[number - 1];
+        if (written.valid && !(m_folder.statusOf(temporary, false).identity == written))
+            return ESTALE;
+        if (const int error = m_folder.rename(temporary, m_folder, partFileName(m_base, number)))
             return error;
-        if (const int error = replaceFile(m_temporaries[number - 1], part))
-            return error;
-        named.append(part);
+        named.append(number);
         return 0;
     };
     for (qint64 number = 2; number <= count; ++number) {
@@ -211,5 +181,8 @@ RunResult SplitStaging::publish()
     m_identities.clear();
     RunResult done;
     done.parts = count;
+    // The names are on the disk too before the run says it is done.
+    if (!m_folder.flush())
+        return RunResult::failed(RunResult::WriteFile, m_folder.path(), m_folder.error());
     return done;
 }

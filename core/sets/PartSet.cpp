@@ -51,49 +51,76 @@ bool looksLikePartName(const QString& fileName)
 QList<SetEntry> findSetEntries(const QString& baseName)
 {
     const QFileInfo base(baseName);
-    const QString baseFileName = base.fileName();
+    if (base.fileName().isEmpty())
+        return {};
+    Folder folder;
+    if (!folder.open(base.path()))
+        return {};
+    QList<SetEntry> entries = findSetEntries(folder, base.fileName());
+    // The paths as the caller spelt the folder.
+    const QDir spelt = base.dir();
+    for (SetEntry& entry : entries)
+        entry.path = spelt.filePath(entry.name);
+    return entries;
+}
+
+QList<SetEntry> findSetEntries(const Folder& folder, const QString& baseFileName)
+{
     QList<SetEntry> entries;
     if (baseFileName.isEmpty())
         return entries;
     // The folder's names are compared literally: the base's own characters
     // never act as wildcards.
-    const QDir folder = base.dir();
-    QStringList names = entryNamesStartingWith(folder.path(), baseFileName + QStringLiteral(".dd"));
+    QStringList names = folder.namesStartingWith(baseFileName + QStringLiteral(".dd"));
     names.removeIf([&](const QString& name) { return !isSetMember(name, baseFileName); });
     names.sort();
     for (const QString& name : std::as_const(names)) {
-        const QString path = folder.filePath(name);
-        const FileStatus own = statusOf(path, false);
+        const FileStatus own = folder.statusOf(name, false);
         if (own.kind == FileKind::Missing) // gone since the folder was read
             continue;
-        SetEntry entry{path, 0, SetEntry::Other};
+        SetEntry entry{folder.filePath(name), 0, SetEntry::Other, name, own};
         if (own.kind == FileKind::Directory) {
             entry.kind = SetEntry::Directory;
         } else {
-            const FileStatus target = own.kind == FileKind::Link ? statusOf(path, true) : own;
-            if (target.kind == FileKind::Regular)
-                entry = {path, target.size, SetEntry::RegularFile};
+            const FileStatus target = own.kind == FileKind::Link ? folder.statusOf(name, true) : own;
+            if (target.kind == FileKind::Regular) {
+                entry.size = target.size;
+                entry.allocated = target.allocated;
+                entry.kind = SetEntry::RegularFile;
+            }
         }
         entries.append(entry);
     }
     return entries;
 }
 
-SetSurvey surveySet(const QString& baseName)
+namespace {
+SetSurvey surveyOf(QList<SetEntry> entries)
 {
     SetSurvey survey;
-    survey.entries = findSetEntries(baseName);
+    survey.entries = std::move(entries);
     for (const SetEntry& entry : std::as_const(survey.entries)) {
         ++survey.count;
         survey.totalSize += entry.size;
     }
     return survey;
 }
+}
+
+SetSurvey surveySet(const QString& baseName)
+{
+    return surveyOf(findSetEntries(baseName));
+}
+
+SetSurvey surveySet(const Folder& folder, const QString& baseFileName)
+{
+    return surveyOf(findSetEntries(folder, baseFileName));
+}
 
 QString setEntryHolding(const QString& baseName, const FileIdentity& file)
 {
     for (const SetEntry& entry : findSetEntries(baseName)) {
-        if (identityOf(entry.path, false) == file)
+        if (entry.own.identity == file)
             return entry.path;
     }
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Folder.h"
 #include "SysFile.h"
 
 #include <QList>
@@ -34,12 +35,19 @@ struct SetEntry {
     QString path; // folder of the base joined with the entry's name
     qint64 size;  // of a regular file; 0 for the other kinds
     Kind kind;
+    QString name = {};  // the entry's name in its folder
+    FileStatus own = {}; // the entry itself, a link not followed
+    qint64 allocated = 0; // bytes a regular file's blocks take (a link followed)
+    // Reached through a symbolic link at the part's name.
+    bool isLink() const { return own.kind == FileKind::Link; }
 };
 
 // Every entry of the base name's folder that belongs to its set, whatever
 // its kind (hidden files and directories included), sorted by name. Only
 // the folder's names are read; only the members are looked up.
 QList<SetEntry> findSetEntries(const QString& baseName);
+// The same in an opened folder; path is the folder's path joined with the name.
+QList<SetEntry> findSetEntries(const Folder& folder, const QString& baseFileName);
 
 struct SetSurvey {
     qint64 count = 0;
@@ -47,6 +55,7 @@ struct SetSurvey {
     QList<SetEntry> entries; // the members counted, sorted by name
 };
 SetSurvey surveySet(const QString& baseName);
+SetSurvey surveySet(const Folder& folder, const QString& baseFileName);
 
 // The entry of baseName's set that is the file itself under another name (a
 // hard link, or the entry a link named baseName points to), or an empty text.

@@ -201,6 +201,15 @@ const TextCatalogue& mainCatalogue()
         // The folder's name follows on its own line.
         {S::Strings, "IDS_175", "Der Zielordner existiert nicht oder ist kein Ordner.",
          "The target folder does not exist or is not a folder."},
+        // Refusals of a plan before anything is written; the entry's name follows on its own line.
+        {S::Strings, "IDS_200", "Einen Eintrag unter dem Namen eines Teils dürfen Sie nicht ersetzen oder löschen; es wurde nichts geschrieben.",
+         "An entry under a part's name cannot be replaced or removed by you; nothing was written."},
+        {S::Strings, "IDS_201", "Die zu schneidende Datei ist selbst einer ihrer alten Teile.",
+         "The file to cut is itself one of its old parts."},
+        {S::Strings, "IDS_202", "Das Ergebnis würde einen seiner eigenen Teile ersetzen.",
+         "The result would replace one of its own parts."},
+        {S::Strings, "IDS_203", "Die Teile enthalten keine Daten: es gibt nichts zusammenzukleben.",
+         "The parts hold no data: there is nothing to paste."},
 
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",

@@ -74,6 +74,18 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result)
         says = text("IDS_45");
         below = result.fileName;
         break;
+    case RunResult::TargetFolder:
+        says = text("IDS_175");
+        below = result.fileName;
+        break;
+    case RunResult::InTheWay:
+        says = text("IDS_200");
+        below = result.fileName;
+        break;
+    case RunResult::EmptySet:
+        says = text("IDS_203");
+        below = result.fileName;
+        break;
     default:
         return std::nullopt;
     }
@@ -95,8 +107,12 @@ std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
     case RunResult::TooManyParts:
         return Notice{QString::number(result.parts) + u' ' + text("IDS_7") + text("IDS_38"), QString(),
                       Notice::Icon::Error};
+    case RunResult::OwnPart:
+        return Notice{text("IDS_201"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
     case RunResult::DeleteOldSet:
-        return Notice{text("IDS_13") + u'\n' + result.fileName, text("IDS_14"), Notice::Icon::Error};
+        return explained({text("IDS_13") + u'\n' + result.fileName, errorCaptionFor(result.error, text.language()),
+                          Notice::Icon::Error},
+                         text.language());
     case RunResult::CreatePart:
         return fileError(text, "IDS_18", result);
     case RunResult::WriteFile:
@@ -141,6 +157,8 @@ Notice joinNotice(const Texts& text, const RunResult& result, const QString& res
         return {text("IDS_22"), QString(), Notice::Icon::Warning};
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
+    case RunResult::OwnPart:
+        return {text("IDS_202"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
     case RunResult::CreateResult:
         return fileError(text, "IDS_30", result);
     case RunResult::OpenPart:

@@ -1,0 +1,30 @@
+#include "ExitClass.h"
+
+#include <cerrno>
+
+ExitClass exitClassOf(const RunResult& result)
+{
+    if (result.outcome == RunResult::Finished)
+        return ExitClass::Done;
+    if (result.outcome == RunResult::Stopped)
+        return ExitClass::Failed;
+    switch (result.failure) {
+    // The set, the folder or the user's own files say no: nothing was written.
+    case RunResult::InUse:
+    case RunResult::NoSpace:
+    case RunResult::FatPartTooLarge:
+    case RunResult::TooManyParts:
+    case RunResult::TargetFolder:
+    case RunResult::InTheWay:
+    case RunResult::OwnPart:
+    case RunResult::EmptySet:
+        return ExitClass::Refused;
+    case RunResult::OpenPart: // a gap in a set that has parts; no part at all is a missing file
+        return result.parts > 0 && (result.error == ENOENT || result.error == EISDIR) ? ExitClass::Refused
+                                                                                       : ExitClass::Failed;
+    case RunResult::CreateResult:
+        return result.error == EFBIG || result.error == EISDIR ? ExitClass::Refused : ExitClass::Failed;
+    default:
+        return ExitClass::Failed;
+    }
+}
