@@ -2,6 +2,7 @@
 // normal user skips them with the reason; root skips only a file system the
 // kernel lacks (this one has no vfat), and fails where a mount fails.
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "Skips.h"
 #include "SplitJob.h"
