@@ -7,6 +7,7 @@
 #include <memory>
 
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #endif
@@ -57,6 +58,28 @@ bool nextExtent(SysFile& in, qint64 inOffset, Extent& extent)
 #endif
 }
 
+// Every run flushes what it wrote before it names it. Asking the disk to
+// start writing every few megabytes lets it write while the copy goes on,
+// instead of all of it in the flush at the end; errors are left to that
+// flush. written is the output's end so far, unpushed what came since the
+// last push, n what was just copied (0 for a hole).
+constexpr qint64 PushEvery = 8 << 20;
+void pushToDisk(SysFile& out, qint64 written, qint64& unpushed, qint64 n)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    unpushed += n;
+    if (unpushed >= PushEvery) {
+        ::sync_file_range(out.fd(), off64_t(written - unpushed), off64_t(unpushed), SYNC_FILE_RANGE_WRITE);
+        unpushed = 0;
+    }
+#else
+    Q_UNUSED(out);
+    Q_UNUSED(written);
+    Q_UNUSED(unpushed);
+    Q_UNUSED(n);
+#endif
+}
+
 // Copies the range stretch of data by stretch of data with copyData, and
 // skips the holes of a sparse input: the output gets a hole there by not
 // being written, and a resize where the range ends in one, so it reads the
@@ -77,7 +100,9 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
         }
         return step;
     };
+    qint64 unpushed = 0;
     const auto advance = [&](qint64 n) {
+        pushToDisk(out, outOffset + n, unpushed, n);
         inOffset += n;
         outOffset += n;
         remaining -= n;
