@@ -260,6 +260,7 @@ bool smallPartsCase(const QString& self, const QString& parzello, const QTempora
     }
     t.print();
     addGoal("small parts: parzello --join / cat (whole process)", t.whole("parzello --join") / t.whole("cat"), 1.1);
+    addGoal("small parts: parzello --join / cat && sync", t.whole("parzello --join") / t.synced("cat"), 1.0);
     addGoal("small parts: engine, whole process / cat", t.whole("engine join") / t.whole("cat"), 1.1);
     addGoal("small parts: engine without survey / cat",
             (t.inside("engine join") - t.survey("engine join")) / t.whole("cat"), 1.0);
