@@ -12,10 +12,11 @@ struct CopyOptions {
     // Buffer of the read/write path (other file systems, pipes). The page
     // cache takes its blocks in the size of the writes: 1 MiB writes wait
     // for 1 MiB of contiguous memory, which a machine whose free memory is
-    // fragmented, or handed back to a host, is slow to find (a split into
-    // another file system then took up to 6 times what `split -b` takes).
-    // 256 KiB ran as fast as `split -b` and `cat` (128 KiB) in every memory
-    // state measured, and a little faster where nothing was short.
+    // fragmented, or handed back to a host, is slow to find: a split into
+    // another file system then took up to 6 times as long as `split -b`
+    // (which writes 128 KiB) to its exit, twice as long with a sync after
+    // both. 256 KiB was the fastest or close to it in every memory state
+    // measured (see the README's benchmark).
     qint64 bufferSize = 256 << 10;
     // Block size of a file system whose files can share blocks (XFS with
     // reflink, btrfs); 0 where they cannot. A range whose offsets and length
