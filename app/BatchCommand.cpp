@@ -1,8 +1,11 @@
 #include "BatchCommand.h"
 
+#include "ErrorText.h"
 #include "ExitClass.h"
+#include "FigureTexts.h"
 #include "JoinStart.h"
 #include "PartSizing.h"
+#include "SetFindings.h"
 #include "RunProgress.h"
 #include "RunReport.h"
 #include "SplitStart.h"
@@ -10,6 +13,7 @@
 #include "TextCatalogue.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <atomic>
@@ -59,28 +63,71 @@ bool stderrIsTerminal()
 #endif
 }
 
-void print(std::FILE* stream, const QString& text)
-{
-    std::fputs((text + u'\n').toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
+// The batch's lines. The finish line and the progress are the run's output:
+// the finish goes to standard output, the progress to standard error when
+// that is a terminal, and --quiet silences both. Every other line is a
+// message on standard error, prefixed with the program's name, --quiet or not.
+class Output {
+public:
+    Output(bool quiet, Language language) : m_quiet(quiet), m_language(language) {}
 
-// A notice as lines: text, the name or explanation below it, and the caption
-// where it carries an error number.
-void printNotice(const Notice& notice)
-{
-    QString text = QCoreApplication::applicationName() + QStringLiteral(": ") + notice.text;
-    if (!notice.informative.isEmpty())
-        text += u'\n' + notice.informative;
-    if (!notice.caption.isEmpty())
-        text += QStringLiteral(" (") + notice.caption + u')';
-    print(notice.icon == Notice::Icon::Information ? stdout : stderr, text);
-}
+    Language language() const { return m_language; }
 
-int exitCodeOf(const RunResult& result)
-{
-    return int(exitClassOf(result));
-}
+    // A notice as lines: text, the name or explanation below it, and the
+    // caption where it carries an error number.
+    void notice(const Notice& notice) const
+    {
+        QString text = notice.text;
+        if (!notice.informative.isEmpty())
+            text += u'\n' + notice.informative;
+        if (!notice.caption.isEmpty())
+            text += QStringLiteral(" (") + notice.caption + u')';
+        message(text);
+    }
+    void message(const QString& text) const
+    {
+        write(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + text);
+    }
+    void finish(const QString& text)
+    {
+        if (m_quiet)
+            return;
+        errno = 0;
+        if (!write(stdout, text) && !m_stdoutError)
+            m_stdoutError = errno ? errno : EIO;
+    }
+
+    // Standard output as the run leaves it: a line that could not be
+    // written (a full disk, a closed pipe) fails the run, as a script
+    // reading it would miss it.
+    int close(int code)
+    {
+        errno = 0;
+        if (std::fflush(stdout) != 0 && !m_stdoutError)
+            m_stdoutError = errno ? errno : EIO;
+        if (!m_stdoutError && std::ferror(stdout))
+            m_stdoutError = EIO;
+        if (!m_stdoutError)
+            return code;
+        const int error = m_stdoutError;
+        Notice failed{GetTextOrDefault(QStringLiteral("IDS_183"), m_language), errorCaptionFor(error, m_language),
+                      Notice::Icon::Error};
+        failed.informative = errorMeaning(error, m_language);
+        notice(failed);
+        return code == int(ExitClass::Done) ? int(ExitClass::Failed) : code;
+    }
+
+private:
+    static bool write(std::FILE* stream, const QString& text)
+    {
+        const bool written = std::fputs((text + u'\n').toLocal8Bit().constData(), stream) >= 0;
+        return std::fflush(stream) == 0 && written;
+    }
+
+    bool m_quiet;
+    Language m_language;
+    int m_stdoutError = 0;
+};
 
 class Progress {
 public:
@@ -108,80 +155,82 @@ private:
     RunProgress m_progress;
 };
 
-int runSplit(const CommandLine& line, Language language, RunControl& control, Progress& progress)
+int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress& progress)
 {
+    const Language language = out.language();
+    // The size "N equal parts" divides; the plan opens the file again and
+    // says what is wrong with it, if anything.
     const FileStatus status = statusOf(line.file, true);
-    if (status.kind == FileKind::Missing) {
-        printNotice(missingFileNotice(language, line.file));
-        return ExitFailed;
-    }
-    // A pipe, device or folder has no size to cut by: say what it is, not
-    // that it is empty.
-    if (status.kind != FileKind::Regular) {
-        printNotice(splitRefusalNotice(RunResult::failed(RunResult::NotRegular, line.file, 0), language));
-        return ExitFailed;
-    }
-    qint64 partSize = line.partSize;
-    if (line.equalParts > 0) {
-        const EqualParts equal = equalPartsFor(status.size, line.equalParts);
-        partSize = qMax<qint64>(1, equal.partSize);
-        if (!line.quiet)
-            print(stdout, GetTextOrDefault(QStringLiteral("IDS_161"), language)
-                              .arg(QLocale().toString(equal.count), QLocale().toString(equal.partSize)));
-    }
     SplitShown shown;
     shown.sourceField = line.file;
     shown.measuredName = line.file;
-    shown.totalSize = status.size;
-    shown.maxPartSize = partSize;
-    SplitStart start = planSplit(shown, line.into);
-    if (start.kind == SplitStart::Refused) {
-        printNotice(splitRefusalNotice(start.refusal, language));
-        return int(exitClassOf(start.refusal));
+    shown.totalSize = status.kind == FileKind::Regular ? status.size : 0;
+    shown.maxPartSize = line.partSize;
+    if (line.equalParts > 0) {
+        const EqualParts equal = equalPartsFor(shown.totalSize, line.equalParts);
+        shown.maxPartSize = qMax<qint64>(1, equal.partSize);
+        // The finish line gives the count and size; only fewer parts than
+        // asked for need a word before the run.
+        if (shown.totalSize > 0 && equal.count != line.equalParts)
+            out.message(equalPartsText(equal, line.equalParts, language, QLocale()));
     }
-    if (start.kind != SplitStart::Run) { // an empty file, or one that changed while it was measured
-        const RunResult empty = RunResult::failed(RunResult::OpenSource, line.file, status.size == 0 ? 0 : EAGAIN);
-        printNotice(status.size == 0 ? Notice{GetTextOrDefault(QStringLiteral("IDS_109"), language)}
-                                     : splitRefusalNotice(empty, language));
-        return ExitFailed;
+    const SplitStart start = planSplit(shown, line.into);
+    switch (start.kind) {
+    case SplitStart::Run:
+        break;
+    case SplitStart::Refused:
+        out.notice(batchSplitRefusalNotice(start.refusal, language));
+        return int(exitClassOf(start.refusal));
+    case SplitStart::ChangedSinceShown:
+        out.notice(splitChangedNotice(language));
+        return int(ExitClass::Failed);
+    case SplitStart::NotAllowed: // an empty file
+        out.message(GetTextOrDefault(QStringLiteral("IDS_109"), language));
+        return int(ExitClass::Failed);
     }
     progress.attach(control);
     const RunResult result = splitFile(start.request, control);
     progress.end();
-    const QList<Notice> notices = describeSplitResult(result, language);
-    for (const Notice& notice : notices) {
-        if (!line.quiet || notice.icon != Notice::Icon::Information)
-            printNotice(notice);
+    if (result.outcome == RunResult::Finished) {
+        out.finish(splitFinishedText(result.parts, result.partSize, result.totalSize,
+                                     QFileInfo(result.folder).absoluteFilePath(), language, QLocale()));
+    } else {
+        for (const Notice& notice : describeSplitResult(result, language))
+            out.notice(notice);
     }
-    return exitCodeOf(result);
+    return int(exitClassOf(result));
 }
 
-int runJoin(const CommandLine& line, Language language, RunControl& control, Progress& progress)
+int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress& progress)
 {
-    const QString result = joinBaseForTyped(line.file);
-    JoinStart start = planJoin(result, nullptr, line.into);
+    const Language language = out.language();
+    JoinStart start = planJoin(joinBaseForTyped(line.file), nullptr, line.into, {}, nullptr, line.deleteParts);
+    // What the join page says of the set: a gap is the refusal's own text,
+    // short and empty parts are warned of before the run.
+    const QStringList findings = findingLines(start.findings, language, QLocale());
     if (start.kind == JoinStart::Refused) {
-        printNotice(describeJoinResult(start.refusal, result, language));
+        const bool gap = start.refusal.failure == RunResult::OpenPart && start.refusal.error == ENOENT
+                         && start.findings.hasGap();
+        if (gap)
+            out.message(findings.constFirst());
+        else
+            out.notice(describeJoinResult(start.refusal, start.destination, language));
         return int(exitClassOf(start.refusal));
     }
-    if (start.kind != JoinStart::Run && start.kind != JoinStart::AskBeforeReplacing) {
-        printNotice(missingFileNotice(language, partFileName(result, 1)));
-        return ExitFailed;
-    }
-    start.request.deleteParts = line.deleteParts;
-    const QString written = start.destination;
+    for (const QString& warning : findings)
+        out.message(warning);
     if (start.kind == JoinStart::AskBeforeReplacing && !line.force) {
-        print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ")
-                          + GetTextOrDefault(QStringLiteral("IDS_162"), language) + written);
-        return ExitRefused;
+        out.message(GetTextOrDefault(QStringLiteral("IDS_162"), language) + start.destination);
+        return int(ExitClass::Refused);
     }
     progress.attach(control);
     const RunResult run = joinParts(start.request, control);
     progress.end();
-    const Notice notice = describeJoinResult(run, written, language);
-    if (!line.quiet || notice.icon != Notice::Icon::Information)
-        printNotice(notice);
-    return exitCodeOf(run);
+    if (run.outcome == RunResult::Finished)
+        out.finish(joinFinishLine(run.written, run.totalSize, run.replaced, language, QLocale()));
+    else
+        out.notice(describeJoinResult(run, start.destination, language));
+    return int(exitClassOf(run));
 }
 }
 
@@ -191,8 +240,9 @@ int runBatch(const CommandLine& line)
     RunControl control;
     stopOnEndSignals(control);
     Progress progress(!line.quiet && stderrIsTerminal(), language);
-    const int code = line.outcome == CommandLine::Outcome::Split ? runSplit(line, language, control, progress)
-                                                                  : runJoin(line, language, control, progress);
+    Output out(line.quiet, language);
+    const int code = line.outcome == CommandLine::Outcome::Split ? runSplit(line, out, control, progress)
+                                                                  : runJoin(line, out, control, progress);
     stopFlag = nullptr;
-    return code;
+    return out.close(code);
 }

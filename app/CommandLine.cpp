@@ -3,11 +3,13 @@
 #include "PartPresets.h"
 #include "PartSet.h"
 #include "PartSizing.h"
+#include "SysFile.h"
 #include "TextCatalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -42,14 +44,35 @@ std::optional<QString> decodedName(const QByteArray& bytes)
 }
 #endif
 
-NamedFile namedFile(const QString& argument)
+// True when a name came from bytes the system's encoding cannot read: it
+// holds U+FFFD where they were, and encoded again it names another file.
+// Without the program's own bytes (rawArguments empty), only a name that
+// no file has is taken as such.
+bool misdecoded(const QString& argument, const QList<QByteArray>& rawArguments, const QString& path)
+{
+    if (!argument.contains(QChar::ReplacementCharacter))
+        return false;
+#ifndef Q_OS_WIN
+    if (!rawArguments.isEmpty()) {
+        for (const QByteArray& raw : rawArguments) {
+            const QString decoded = QFile::decodeName(raw);
+            if (QFile::encodeName(decoded) != raw && decoded.endsWith(argument))
+                return true;
+        }
+        return false;
+    }
+#else
+    Q_UNUSED(rawArguments);
+#endif
+    return statusOf(path, true).kind == FileKind::Missing;
+}
+
+NamedFile namedFile(const QString& argument, const QList<QByteArray>& rawArguments)
 {
     static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     if (!address.match(argument).hasMatch()) {
         const QString path = QDir::current().absoluteFilePath(argument);
-        // The system's bytes were decoded before we see them: one that was
-        // not valid came as U+FFFD, and no file has the name shown.
-        if (argument.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path))
+        if (misdecoded(argument, rawArguments, path))
             return {{}, QStringLiteral("IDS_74")};
         return {path, {}};
     }
@@ -73,10 +96,23 @@ NamedFile namedFile(const QString& argument)
 }
 
 namespace {
+// A name given that cannot be opened: not a usage error, so no pointer to
+// the help, and exit code 1.
+CommandLine unusableName(CommandLine line, const QString& errorKey, const QString& given, Language language)
+{
+    line.outcome = CommandLine::Outcome::Fail;
+    line.failCode = int(ExitClass::Failed);
+    line.file.clear();
+    line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + GetTextOrDefault(errorKey, language)
+                + given + u'\n';
+    return line;
+}
+
 // The batch forms: which options go with --split and --join is checked
 // here, each wrong one named.
 template<typename Fail>
-CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Language language, const Fail& fail)
+CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Language language,
+                      const QList<QByteArray>& rawArguments, const Fail& fail)
 {
     const auto text = [language](const char* key) { return GetTextOrDefault(QLatin1String(key), language); };
     const bool split = parser.isSet(QStringLiteral("split"));
@@ -87,21 +123,25 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
     const QString given = parser.value(split ? QStringLiteral("split") : QStringLiteral("join"));
     if (given.isEmpty())
         return fail(text("IDS_0"));
-    const NamedFile named = namedFile(given);
-    if (!named.errorKey.isEmpty()) {
-        CommandLine failed = fail(GetTextOrDefault(named.errorKey, language) + given);
-        failed.failCode = ExitFailed;
-        return failed;
-    }
+    const NamedFile named = namedFile(given, rawArguments);
+    if (!named.errorKey.isEmpty())
+        return unusableName(line, named.errorKey, given, language);
     line.file = named.path;
     if (parser.isSet(QStringLiteral("into"))) {
-        line.into = QDir::current().absoluteFilePath(parser.value(QStringLiteral("into")));
-        if (parser.value(QStringLiteral("into")).isEmpty())
+        const QString folder = parser.value(QStringLiteral("into"));
+        if (folder.isEmpty())
             return fail(text("IDS_150"));
+        // A folder the system's encoding cannot name is refused as such a
+        // file is: its decoded name would be another folder.
+        const NamedFile into = namedFile(folder, rawArguments);
+        if (!into.errorKey.isEmpty())
+            return unusableName(line, into.errorKey, folder, language);
+        line.into = into.path;
     }
     line.quiet = parser.isSet(QStringLiteral("quiet"));
-    const int sizeChoices = int(parser.isSet(QStringLiteral("size"))) + int(parser.isSet(QStringLiteral("parts")))
-                            + int(line.preset >= 0);
+    const int sizeChoices = int(parser.values(QStringLiteral("size")).size())
+                            + int(parser.values(QStringLiteral("parts")).size())
+                            + int(parser.values(QStringLiteral("preset")).size());
     if (split) {
         line.outcome = CommandLine::Outcome::Split;
         for (const char* joinOnly : {"force", "delete-parts"}) {
@@ -134,7 +174,7 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
 }
 }
 
-CommandLine readCommandLine(const QStringList& arguments)
+CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray>& rawArguments)
 {
     const Language language = startupLanguage(QLocale());
     // Qt's parser texts ("Usage:", "Displays version information.", its
@@ -165,9 +205,13 @@ CommandLine readCommandLine(const QStringList& arguments)
                        deleteOption, quietOption});
 
     CommandLine line;
+    // A usage error is one line and where to read more, as the help would
+    // bury the line that says what was wrong.
+    const QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.constFirst()).fileName();
     const auto fail = [&](const QString& error) {
         line.outcome = CommandLine::Outcome::Fail;
-        line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + error + u'\n' + parser.helpText();
+        line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + error + u'\n'
+                    + text("IDS_181").arg(program.isEmpty() ? QStringLiteral("parzello") : program) + u'\n';
         return line;
     };
     if (!parser.parse(arguments))
@@ -185,6 +229,12 @@ CommandLine readCommandLine(const QStringList& arguments)
         line.text = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
         return line;
     }
+    // Each option says one thing: a second one would silently win.
+    for (const QCommandLineOption* once : {&splitOption, &joinOption, &sizeOption, &partsOption, &presetOption,
+                                           &intoOption}) {
+        if (parser.values(*once).size() > 1)
+            return fail(text("IDS_180") + QStringLiteral("--") + once->names().constFirst());
+    }
     if (parser.isSet(presetOption)) {
         line.preset = presetByName(parser.value(presetOption));
         if (line.preset < 0)
@@ -193,7 +243,7 @@ CommandLine readCommandLine(const QStringList& arguments)
     const bool split = parser.isSet(splitOption);
     const bool join = parser.isSet(joinOption);
     if (split || join)
-        return batchLine(parser, line, language, fail);
+        return batchLine(parser, line, language, rawArguments, fail);
     for (const QCommandLineOption* batchOnly : {&sizeOption, &partsOption, &intoOption, &forceOption, &deleteOption,
                                                 &quietOption}) {
         if (parser.isSet(*batchOnly))
@@ -205,14 +255,9 @@ CommandLine readCommandLine(const QStringList& arguments)
     // An empty argument names no file: the window opens as without one.
     if (files.isEmpty() || files.constFirst().isEmpty())
         return line;
-    const NamedFile named = namedFile(files.constFirst());
-    if (!named.errorKey.isEmpty()) {
-        line.outcome = CommandLine::Outcome::Fail;
-        line.failCode = ExitFailed;
-        line.text = QCoreApplication::applicationName() + QStringLiteral(": ")
-                    + GetTextOrDefault(named.errorKey, language) + files.constFirst() + u'\n';
-        return line;
-    }
+    const NamedFile named = namedFile(files.constFirst(), rawArguments);
+    if (!named.errorKey.isEmpty())
+        return unusableName(line, named.errorKey, files.constFirst(), language);
     line.file = named.path;
     return line;
 }
@@ -246,9 +291,12 @@ bool hasQtWindowOptions(const QStringList& arguments)
 int reportCommandLine(const CommandLine& line)
 {
     const bool failed = line.outcome == CommandLine::Outcome::Fail;
-    std::fputs(line.text.toLocal8Bit().constData(), failed ? stderr : stdout);
-    std::fflush(failed ? stderr : stdout);
-    return failed ? line.failCode : ExitDone;
+    std::FILE* stream = failed ? stderr : stdout;
+    const bool written = std::fputs(line.text.toLocal8Bit().constData(), stream) >= 0;
+    // Help or version that did not reach a full disk or a closed pipe failed.
+    if ((std::fflush(stream) != 0 || !written) && !failed)
+        return int(ExitClass::Failed);
+    return failed ? line.failCode : int(ExitClass::Done);
 }
 
 std::optional<qint64> readBatchSize(const QString& text)
@@ -266,12 +314,3 @@ std::optional<qint64> readBatchSize(const QString& text)
     return number << shift;
 }
 
-int presetByName(const QString& name)
-{
-    static const char* const names[] = {"fat32", "cd", "dvd", "mail"};
-    for (int i = 0; i < int(std::size(names)); ++i) {
-        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}

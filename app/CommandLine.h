@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ExitClass.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,17 +28,12 @@ struct CommandLine {
     bool deleteParts = false; // join: delete the parts once the result is written
     bool quiet = false;
     // The exit code of Fail: a usage error, or a file that cannot be named.
-    int failCode = 2;
+    int failCode = int(ExitClass::Usage);
 };
-
-// Exit codes of the command line.
-enum BatchExit { ExitDone = 0, ExitFailed = 1, ExitUsage = 2, ExitRefused = 3 };
 
 // A size given as plain bytes or with K, M or G (1024-based), at least 1
 // byte and within 64 bits; nothing otherwise.
 std::optional<qint64> readBatchSize(const QString& text);
-// The index in PartPresets of fat32, cd, dvd or mail (any case); -1 otherwise.
-int presetByName(const QString& name);
 
 // `parzello [options] [FILE]`: --help and --version, at most one file;
 // `--preset NAME` with the window. The batch forms `--split FILE (--size
@@ -45,9 +44,12 @@ int presetByName(const QString& name);
 // a lone "-" is a file of that name. FILE may be a file: URL, as a file
 // manager passes it (percent-encoded, host empty or localhost); any other
 // "scheme://" address, and a name whose bytes the system's encoding cannot
-// read, fail with a message saying so. Texts follow the locale's language,
-// Qt's own ones through Qt's translation. Needs a QCoreApplication.
-CommandLine readCommandLine(const QStringList& arguments);
+// read, fail with a message saying so; so does such a name given to --into.
+// rawArguments are the program's arguments as the system passed them
+// (main's argv), which tell such a name from one that holds U+FFFD.
+// Texts follow the locale's language, Qt's own ones through Qt's
+// translation. Needs a QCoreApplication.
+CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray>& rawArguments = {});
 
 // True when the arguments hold one of Qt's own window-system options
 // (-platform, -style, ...): only a QApplication understands and removes

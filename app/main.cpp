@@ -21,11 +21,15 @@ int main(int argc, char* argv[])
     // system is touched, so they work without a display. Qt's own window
     // options are known only to QApplication: then it reads them first.
     std::optional<CommandLine> line;
+    // As the system passed them, before any decoding or Qt taking its own out.
+    QList<QByteArray> rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QByteArray(argv[i]);
     {
         QCoreApplication reader(argc, argv);
         setIdentity();
         if (!hasQtWindowOptions(QCoreApplication::arguments()))
-            line = readCommandLine(QCoreApplication::arguments());
+            line = readCommandLine(QCoreApplication::arguments(), rawArguments);
         // The batch forms run here, under the core application alone, so
         // they need no display.
         if (line && (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join))
@@ -38,7 +42,7 @@ int main(int argc, char* argv[])
     setIdentity();
     QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
     if (!line) {
-        line = readCommandLine(QCoreApplication::arguments());
+        line = readCommandLine(QCoreApplication::arguments(), rawArguments);
         if (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join)
             return runBatch(*line);
         if (line->outcome != CommandLine::Outcome::OpenWindow)

@@ -13,11 +13,12 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n qt6
                 fonts-dejavu-core fonts-liberation2)
 # To test: a real X server and its tools, AT-SPI for the screen-reader
 # checks, the desktop files' validators and databases, a headless Wayland
-# compositor, the Debian package's tools, file systems to make faults on.
+# compositor, the Debian package's tools, file systems to make faults on,
+# and strace, which slows a run down where no cgroup can (tests/slow-lib.sh).
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
                shared-mime-info xdg-utils libglib2.0-bin libxml2-utils sway
                dpkg-dev lintian file dbus at-spi2-core python3-pyatspi
-               xfsprogs dosfstools e2fsprogs)
+               xfsprogs dosfstools e2fsprogs strace)
 
 install_missing() {
   local missing=() as_root=()
@@ -38,6 +39,8 @@ install_missing() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# build_release [TARGET...]: configures once and builds the targets named
+# (the program alone for run.sh), or everything.
 build_release() {
   if [ -e "$BUILD" ] && [ ! -w "$BUILD" ]; then
     echo "$BUILD belongs to another user (an earlier run with sudo?); remove it first:" >&2
@@ -45,5 +48,7 @@ build_release() {
     exit 1
   fi
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$BUILD" -j"$(nproc)"
+  local targets=()
+  [ "$#" -eq 0 ] || targets=(--target "$@")
+  cmake --build "$BUILD" -j"$(nproc)" "${targets[@]}"
 }

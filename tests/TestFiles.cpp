@@ -265,3 +265,15 @@ QStringList folderEntries(const QString& folder)
     names.sort();
     return names;
 }
+
+struct stat lstatOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+quint32 modeOf(const QString& path)
+{
+    return lstatOf(path).st_mode & 07777;
+}

@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Writes size pseudo-random bytes (the same for the same seed).
@@ -76,6 +77,10 @@ inline std::shared_ptr<const VolumeProbe> fakeVolumes(VolumeInfo::Kind kind, qin
 {
     return std::make_shared<FakeVolumes>(kind, freeBytes);
 }
+
+// A name's own status (a link not followed), and its permission bits.
+struct stat lstatOf(const QString& path);
+quint32 modeOf(const QString& path);
 
 // Runs a tool, killed after a minute; true when it ran and succeeded.
 bool runTool(const QString& program, const QStringList& args);

@@ -8,7 +8,10 @@ set -u
 BIN="$1"
 fail() { echo "FAILED: $*"; exit 1; }
 DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
+# Whatever the program keeps in a home stays in one of its own.
+export HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME="$HOME/.config"
+trap 'rm -rf "$DIR" "$HOME"' EXIT
 run() { # run ARGS... ; exit code in RC, both streams in ERR
   RC=0
   ERR="$(timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL= LANG=en_US.UTF-8 \
@@ -26,13 +29,16 @@ run --join a.bin
 echo "join: the result's name stands for its set"
 
 mkfifo pipe && mkfifo p.dd0001 && mkdir folder
-for source in pipe /dev/zero folder; do
+for source in pipe /dev/zero; do
   run --split "$source" --size 1K
   [ "$RC" = 1 ] && grep -q 'not a regular file' <<<"$ERR" || fail "--split $source: $RC $ERR"
 done
+run --split folder --size 1K
+[ "$RC" = 1 ] && grep -q "folder'\$" <<<"$ERR" && grep -q 'This is a folder, not a file' <<<"$ERR" \
+  || fail "--split folder: $RC $ERR"
 run --join p.dd0001
 [ "$RC" = 1 ] && grep -q 'not a regular file' <<<"$ERR" || fail "--join of a pipe part: $RC $ERR"
-echo "a pipe, a device and a folder are named as not regular files"
+echo "a pipe and a device are named as not regular files, a folder as a folder"
 
 # Killed outright while parts are written: only hidden temporaries stay.
 head -c 200000000 /dev/zero >big.bin

@@ -6,15 +6,18 @@
 set -u
 BIN="$1"
 source "$(dirname "$0")/skip-lib.sh"
+source "$(dirname "$0")/slow-lib.sh"
 fail() { echo "FAILED: $*"; exit 1; }
 DIR="$(mktemp -d)"
-SLOW=/sys/fs/cgroup/cpu/parzello-batch-$$
 cleanup() {
   mountpoint -q "$DIR/w/stick" && umount "$DIR/w/stick"
-  [ -d "$SLOW" ] && { cat "$SLOW/tasks" >/sys/fs/cgroup/cpu/tasks 2>/dev/null; rmdir "$SLOW"; }
+  slow_cleanup
   rm -rf "$DIR"
 }
 trap cleanup EXIT
+# The program's settings and anything else it keeps stay in here.
+export HOME="$DIR/home" XDG_CONFIG_HOME="$DIR/home/.config"
+mkdir -p "$HOME"
 run() { # run ARGS... ; exit code in RC, stdout in OUT, stderr in ERR
   RC=0
   timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL= LANG=en_US.UTF-8 \
@@ -66,25 +69,31 @@ rm -f .a.bin.pzlk # made by flock, not by us
 grep -q 'a.bin.dd0001' <<<"$(ls)" || fail "a refused split deleted the old set"
 echo "a set in use gives 3"
 
+# Too little space in the target: a tmpfs of 1 MiB, which only root can mount.
 if [ "$(id -u)" -ne 0 ]; then
-  skip_test "the small tmpfs and the slowed run need root"
+  skip_case "too little space in the target: mounting a small tmpfs needs root"
+else
+  mkdir stick
+  mount -t tmpfs -o size=1m tmpfs stick || fail "mount refused a small tmpfs"
+  expect 3 --split a.bin --size 1M --into stick
+  [ -z "$(ls -A stick)" ] || fail "a split refused for space wrote: $(ls -A stick)"
+  echo "too little space in the target gives 3"
 fi
-mkdir stick
-mount -t tmpfs -o size=1m tmpfs stick || fail "mount refused a small tmpfs"
-expect 3 --split a.bin --size 1M --into stick
-[ -z "$(ls -A stick)" ] || fail "a split refused for space wrote: $(ls -A stick)"
-echo "too little space in the target gives 3"
 
-# Ctrl+C mid-run: the program runs in a cgroup with 1 % of a core, so the
-# signal surely comes while it copies; it stops as Stop does.
-mkdir "$SLOW" && echo 3000 >"$SLOW/cpu.cfs_quota_us" || fail "cannot make a cpu cgroup"
+# Ctrl+C mid-run: the run is slowed down (slow-lib.sh), so the signal surely
+# comes while it copies; it stops as Stop does.
+if ! slow_prepare; then
+  skip_case "$SLOW_LACKS"
+  echo "PASSED"
+  exit 0
+fi
+echo "runs slowed down by: $SLOW_WAY"
 head -c 64M /dev/urandom >big.bin
 expect 0 --split big.bin --size 4M
+mkdir joined
 for signal in INT TERM HUP; do
-  rm -f big.joined
-  ( echo $BASHPID >"$SLOW/tasks"; exec env -u DISPLAY LC_ALL= LANG=en_US.UTF-8 "$BIN" --join big.bin.dd0001 \
-      --into "$DIR/w/joined" ) >/dev/null 2>"$DIR/err" &
-  mkdir -p joined
+  run_slowly env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM --default-signal=INT LC_ALL= LANG=en_US.UTF-8 \
+    "$BIN" --join big.bin.dd0001 --into "$DIR/w/joined" >/dev/null 2>"$DIR/err" &
   APP=$!
   # The temporary appears once the run copies.
   for _ in $(seq 300); do compgen -G 'joined/.big.bin.*parzello-tmp' >/dev/null && break; sleep 0.1; done

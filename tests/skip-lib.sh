@@ -20,7 +20,21 @@ record_skips() {
   for reason in "$@"; do printf '%s: %s\n' "$test" "$reason"; done >>"$PARZELLO_SKIPS/$test"
 }
 
-# skip_test REASON: ends the calling script as skipped, or as root as failed.
+# skip_case REASON: a case of the calling script cannot run here, and the
+# script goes on with the others. A script whose other checks passed passes,
+# its skipped case listed in the closing report; as root, a reason that is
+# not the machine's lack fails it at once.
+skip_case() {
+  if ! skip_allowed "$1"; then
+    echo "FAILED: $1 (run as root, this case must run: scripts/setup.sh installs what it needs)"
+    exit 1
+  fi
+  echo "SKIPPED: $1"
+  record_skips "$(basename "$0" .sh)" "$1"
+}
+
+# skip_test REASON: nothing of the calling script can run here: it ends as
+# skipped (exit 77), or as root as failed.
 skip_test() {
   local test
   test="$(basename "$0" .sh)"

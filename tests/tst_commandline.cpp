@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,10 @@ private slots:
         QTest::newRow("name, Latin-1 byte") << QStringList{QString::fromLocal8Bit("/tmp/\xe4.bin")} << "de_DE"
                                             << Outcome::Fail << ""
                                             << QStringList{"in der Zeichenkodierung dieses Systems nicht gültig"};
+        // The target folder is refused as the file is, not taken as another folder.
+        QTest::newRow("into, Latin-1 byte")
+            << QStringList{"--split", "a.bin", "--size", "1K", "--into", QString::fromLocal8Bit("/tmp/\xe4")}
+            << "en_US" << Outcome::Fail << "" << QStringList{"not valid in this system's character encoding"};
         QTest::newRow("version") << QStringList{"--version"} << "de_DE" << Outcome::Print << ""
                                  << QStringList{"Parzello 2.0.0.0\n"};
         QTest::newRow("version, short, beats a file") << QStringList{"a.bin", "-v"} << "en_US" << Outcome::Print << ""
@@ -65,11 +70,13 @@ private slots:
                                  << QStringList{"Usage:", "[file]", "Displays version information",
                                                 "of a set to paste"};
         QTest::newRow("unknown option de") << QStringList{"--foo"} << "de_DE" << Outcome::Fail << ""
-                                           << QStringList{"Parzello: Unbekannte Option 'foo'", "Aufruf:"};
+                                           << QStringList{"Parzello: Unbekannte Option 'foo'.\n"
+                                                          "Weitere Informationen mit „parzello --help“.\n"};
         QTest::newRow("option-like name without --") << QStringList{"-odd-name"} << "en_US" << Outcome::Fail << ""
                                                      << QStringList{"Unknown option"};
         QTest::newRow("two files en") << QStringList{"a.bin", "b.bin"} << "en_US" << Outcome::Fail << ""
-                                      << QStringList{"Parzello: give at most one file", "Usage:"};
+                                      << QStringList{"Parzello: give at most one file\n"
+                                                     "Try 'parzello --help' for more.\n"};
         QTest::newRow("two files de") << QStringList{"a.bin", "--", "b.bin"} << "de_DE" << Outcome::Fail << ""
                                       << QStringList{"höchstens eine Datei angeben"};
     }
@@ -89,8 +96,12 @@ private slots:
             QVERIFY2(line.text.contains(text), qPrintable(line.text));
         if (outcome == Outcome::OpenWindow)
             QVERIFY(line.text.isEmpty());
-        else if (outcome == Outcome::Fail)
+        else if (outcome == Outcome::Fail) {
             QVERIFY2(!line.text.contains(QLatin1String("does not exist")), qPrintable(line.text));
+            // One line, and a second pointing to --help only for a usage error.
+            QCOMPARE(line.text.count(u'\n'), line.failCode == int(ExitClass::Usage) ? 2 : 1);
+            QVERIFY(!line.text.contains(QLatin1String("Usage:")) && !line.text.contains(QLatin1String("Aufruf:")));
+        }
     }
 
     // The batch forms: what each option gives, and each wrong combination.
@@ -131,6 +142,18 @@ private slots:
                                  << "" << "exactly one of";
         QTest::newRow("two sizes") << QStringList{"--split", "a.bin", "--size", "1", "--parts", "2"} << fail
                                    << qint64(0) << qint64(0) << -1 << "" << "" << "exactly one of";
+        // A second one of an option would silently win over the first.
+        QTest::newRow("size twice") << QStringList{"--split", "a.bin", "--size", "3", "--size", "5"} << fail
+                                    << qint64(0) << qint64(0) << -1 << "" << "" << "given more than once: --size";
+        QTest::newRow("preset twice") << QStringList{"--preset", "cd", "--split", "a.bin", "--preset", "dvd"}
+                                      << fail << qint64(0) << qint64(0) << -1 << "" << ""
+                                      << "given more than once: --preset";
+        QTest::newRow("preset twice, window") << QStringList{"--preset", "cd", "--preset=cd", "a.bin"} << fail
+                                              << qint64(0) << qint64(0) << -1 << "" << "" << "--preset";
+        QTest::newRow("parts twice") << QStringList{"--split", "a.bin", "--parts", "2", "--parts", "2"} << fail
+                                     << qint64(0) << qint64(0) << -1 << "" << "" << "--parts";
+        QTest::newRow("into twice") << QStringList{"--join", "a.dd0001", "--into", "x", "--into", "y"} << fail
+                                    << qint64(0) << qint64(0) << -1 << "" << "" << "--into";
         QTest::newRow("size 0") << QStringList{"--split", "a.bin", "--size", "0"} << fail << qint64(0) << qint64(0)
                                 << -1 << "" << "" << "not a valid size: 0";
         QTest::newRow("size 1.5M") << QStringList{"--split", "a.bin", "--size", "1.5M"} << fail << qint64(0)
@@ -168,7 +191,7 @@ private slots:
         QCOMPARE(line.outcome, outcome);
         if (outcome == Outcome::Fail) {
             QVERIFY2(line.text.contains(error), qPrintable(line.text));
-            QCOMPARE(line.failCode, int(ExitUsage));
+            QCOMPARE(line.failCode, int(ExitClass::Usage));
             return;
         }
         QCOMPARE(line.partSize, partSize);
@@ -190,6 +213,35 @@ private slots:
         const CommandLine line = readCommandLine({"parzello", name});
         QCOMPARE(line.outcome, Outcome::OpenWindow);
         QCOMPARE(line.file, name);
+    }
+
+    // The bytes 0xE4 decode to U+FFFD: a folder that truly has that name is
+    // another folder, and never the one meant.
+    void misdecodedNameBesideARealOne()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("\uFFFD"));
+        QVERIFY(QDir().mkdir(real));
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        const QByteArray bytes = QFile::encodeName(dir.path()) + "/\xe4";
+        for (const QString& option : {QStringLiteral("--into"), QStringLiteral("--into=")}) {
+            const QStringList arguments =
+                option.endsWith(u'=') ? QStringList{"parzello", "--join", "a.dd0001", option + real}
+                                      : QStringList{"parzello", "--join", "a.dd0001", option, real};
+            QList<QByteArray> raw;
+            for (const QString& argument : arguments)
+                raw << (argument.endsWith(real) ? argument.chopped(real.size()).toUtf8() + bytes
+                                                : argument.toUtf8());
+            const CommandLine line = readCommandLine(arguments, raw);
+            QCOMPARE(line.outcome, Outcome::Fail);
+            QCOMPARE(line.failCode, int(ExitClass::Failed));
+            QVERIFY2(line.text.contains("not valid in this system's character encoding"), qPrintable(line.text));
+            // The name that truly holds U+FFFD, as the system passed it.
+            QList<QByteArray> realRaw;
+            for (const QString& argument : arguments)
+                realRaw << argument.toUtf8();
+            QCOMPARE(readCommandLine(arguments, realRaw).into, real);
+        }
     }
 
     void qtWindowOptions_data()

@@ -25,18 +25,6 @@
 namespace {
 constexpr uid_t Nobody = 65534;
 
-struct stat lstatOf(const QString& path)
-{
-    struct stat st {};
-    ::lstat(QFile::encodeName(path).constData(), &st);
-    return st;
-}
-
-quint32 modeOf(const QString& path)
-{
-    return lstatOf(path).st_mode & 07777;
-}
-
 void setMode(const QString& path, mode_t mode)
 {
     QVERIFY(::chmod(QFile::encodeName(path).constData(), mode) == 0);

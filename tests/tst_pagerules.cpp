@@ -336,7 +336,7 @@ private slots:
             << QStringList{"not a regular file: '/d/<b>p' | Error | Error | "};
         QTest::newRow("too many parts")
             << tooMany << de
-            << QStringList{"12000  Dateien – höchstens 9999 Teile |  | Error | ",
+            << QStringList{"12,000 Dateien – höchstens 9999 Teile |  | Error | ",
                            "Bearbeitung abgebrochen |  | Warning | "};
         QTest::newRow("old set cannot be deleted")
             << failed(RunResult::DeleteOldSet, "/d/a.bin.dd0003", EISDIR) << en

@@ -52,6 +52,27 @@ private slots:
         QCOMPARE(QByteArray(PartPresets[3].key), "IDS_53");
         QCOMPARE(PartPresets[3].megabytes * 1048576, MailPartSize);
     }
+
+    // The names the command line takes, in any case; nothing else is one.
+    void presetByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("fat32") << "fat32" << 0;
+        QTest::newRow("any case") << "FAT32" << 0;
+        QTest::newRow("cd") << "cd" << 1;
+        QTest::newRow("dvd") << "Dvd" << 2;
+        QTest::newRow("mail") << "mail" << 3;
+        QTest::newRow("a start of one") << "fat" << -1;
+        QTest::newRow("a size") << "700" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void presetByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QCOMPARE(::presetByName(name), index);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPresets)

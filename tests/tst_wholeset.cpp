@@ -40,11 +40,6 @@ QStringList temporariesIn(const QString& folder)
     return found;
 }
 
-int modeOf(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
 
 // Room for anything, or for the new set only once the old one is gone.
 std::shared_ptr<const VolumeProbe> roomForBoth()
@@ -291,7 +286,7 @@ private slots:
         SplitStaging staging(folder, "a.bin");
         for (int n = 1; n <= newCount; ++n) {
             stage(staging, QByteArray(n, char('a' + n)));
-            QCOMPARE(modeOf(dir.filePath(staging.temporaryName(n))), 0600);
+            QCOMPARE(modeOf(dir.filePath(staging.temporaryName(n))), 0600u);
         }
         const RunResult result = staging.publish(planned);
         QCOMPARE(result.outcome, RunResult::Finished);
@@ -537,7 +532,7 @@ private slots:
         QStringList expected{"a.bin"};
         for (int n = 1; n <= 11; ++n) {
             QVERIFY(sameContent(partFileName(source, n), partFileName(dir.filePath("gnu"), n)));
-            QCOMPARE(modeOf(partFileName(source, n)), partMode);
+            QCOMPARE(int(modeOf(partFileName(source, n))), partMode);
             expected << QFileInfo(partFileName(source, n)).fileName()
                      << QFileInfo(partFileName(dir.filePath("gnu"), n)).fileName();
         }

@@ -14,10 +14,22 @@ done
 RUNTIME="$(mktemp -d)"   # sway's
 APPDIR="$(mktemp -d)"    # the program's
 SWAY= APP=
+# Ends a job started through timeout: TERM, then KILL for what is left of it
+# after 5 s, so that a hung program fails the test at once, not at ctest's
+# timeout.
+stop_job() {
+  kill "$1" 2>/dev/null || return 0
+  local _
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$1" 2>/dev/null; then
+    pkill -KILL -P "$1"
+    kill -KILL "$1"
+  fi 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$APP" ] && kill "$APP" 2>/dev/null
-  [ -n "$SWAY" ] && kill "$SWAY" 2>/dev/null
-  wait 2>/dev/null
+  [ -n "$APP" ] && stop_job "$APP"
+  [ -n "$SWAY" ] && stop_job "$SWAY"
   rm -rf "$RUNTIME" "$APPDIR"
 }
 trap cleanup EXIT
@@ -54,10 +66,14 @@ export SWAYSOCK
 SWAYSOCK="$(ls "$RUNTIME"/sway-ipc.*.sock | head -n1)"
 
 # The program finds the compositor by its socket's full path; no X display,
-# no platform chosen: Qt takes Wayland by itself.
+# no platform chosen: Qt takes Wayland by itself. Its settings (the window's
+# place) go into a home of its own, not the user's.
 chmod 700 "$APPDIR"
+mkdir "$APPDIR/home"
 env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$RUNTIME/wayland-1" XDG_SESSION_TYPE=wayland \
-  XDG_RUNTIME_DIR="$APPDIR" LANG=en_US.UTF-8 LC_ALL= timeout 60 "$BIN" >"$APPDIR/app.log" 2>&1 &
+  XDG_RUNTIME_DIR="$APPDIR" HOME="$APPDIR/home" XDG_CONFIG_HOME="$APPDIR/home/.config" \
+  XDG_CACHE_HOME="$APPDIR/home/.cache" XDG_DATA_HOME="$APPDIR/home/.local/share" \
+  LANG=en_US.UTF-8 LC_ALL= timeout 60 "$BIN" >"$APPDIR/app.log" 2>&1 &
 APP=$!
 
 # The window: its title, its Wayland app id (the desktop entry's name) and
@@ -69,8 +85,12 @@ grep -q '"app_id": "org.parzello.Parzello"' <<<"$TREE" || fail "the window's app
 grep -q '"shell": "xdg_shell"' <<<"$TREE" || fail "the window is not a native Wayland window"
 grep -q '"shell": "xwayland"' <<<"$TREE" && fail "an XWayland window appeared"
 
-swaymsg '[app_id="org.parzello.Parzello"] kill' >/dev/null
-wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "the window did not close"
+# Asked again if a busy machine let the first request go unanswered.
+for _ in 1 2 3; do
+  swaymsg '[app_id="org.parzello.Parzello"] kill' >/dev/null 2>&1 || true
+  wait_for '! kill -0 "$APP" 2>/dev/null' 10 && break
+done
+kill -0 "$APP" 2>/dev/null && fail "the window did not close"
 wait "$APP" || fail "the program exited with an error"
 APP=
 grep -qi 'could not\|failed to' "$APPDIR/app.log" && fail "the program complained"

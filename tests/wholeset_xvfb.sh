@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Through the real window, slowed down by a CPU-limited cgroup: a split
+# Through the real window, slowed down (slow-lib.sh): a split
 # stopped with Esc keeps the old set, a killed split's leftovers go with the
 # next split, a split whose window is closed leaves no parts; then the join page: a typed name without parts gets a notice, a
 # set with a gap or a short part is shown and a gap is never joined, and
@@ -9,6 +9,7 @@ set -euo pipefail
 BIN="$1"
 SHOTS="$2"
 source "$(dirname "$0")/skip-lib.sh"
+source "$(dirname "$0")/slow-lib.sh"
 source "$(dirname "$0")/xvfb-lib.sh"
 TITLE="Parzello V2.0"
 
@@ -18,17 +19,13 @@ fail() {
   exit 1
 }
 
-# A cgroup that gives the program 1 % of one CPU; cgroup v1 or v2.
-SLOW=""
-if [ "$(stat -fc %T /sys/fs/cgroup)" = cgroup2fs ]; then
-  SLOW=/sys/fs/cgroup/parzello-slow-$$
-  mkdir "$SLOW" 2>/dev/null && echo "1000 100000" >"$SLOW/cpu.max" || SLOW=""
-elif [ -d /sys/fs/cgroup/cpu ]; then
-  SLOW=/sys/fs/cgroup/cpu/parzello-slow-$$
-  mkdir "$SLOW" 2>/dev/null && echo 1000 >"$SLOW/cpu.cfs_quota_us" || SLOW=""
+trap 'cleanup; slow_cleanup' EXIT
+if slow_prepare; then
+  echo "runs slowed down by: $SLOW_WAY"
+else
+  # The join page's cases below need no slow run.
+  skip_case "$SLOW_LACKS: a split stopped, killed or closed in its middle"
 fi
-[ -n "$SLOW" ] || skip_test "cannot make a CPU-limited cgroup here (needs root and a cgroup cpu controller)"
-trap 'cleanup; [ -n "$SLOW" ] && rmdir "$SLOW" 2>/dev/null; true' EXIT
 
 start_app() {
   LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
@@ -36,8 +33,9 @@ start_app() {
   focus_window "$TITLE"
 }
 start_slow_app() {
-  start_app
-  echo "$APP" >"$SLOW/cgroup.procs"
+  run_slowly env LANG="$LANG_NOW" LC_ALL="$LANG_NOW" "$BIN" >"$WORK/app.log" 2>&1 &
+  APP=$!
+  focus_window "$TITLE"
 }
 close_app() {
   focus_window "$TITLE"
@@ -70,17 +68,10 @@ type_on_join_page() {
   xdotool key "$2"
 }
 
-run_locale() {
-  LANG_NOW="$1"
-  local exists="$2"
-  local dir="$WORK/${LANG_NOW%%.*}"
-  mkdir -p "$dir"
-  head -c 200000000 /dev/urandom >"$dir/movie.mkv"
-  head -c 7000000 /dev/urandom >"$dir/old"
-  split -b 3000000 -a 4 --numeric-suffixes=1 "$dir/old" "$dir/movie.mkv.dd"
-  local before
-  before=$(cd "$dir" && sha1sum movie.mkv.dd*)
-
+# Esc, kill -9 and Close during slow splits of DIR/movie.mkv, whose old set
+# has the checksums BEFORE; leaves no part of it.
+stop_kill_close() {
+  local dir="$1" before="$2" left
   # Esc during a slow split: the old set is as it was, nothing else is left.
   start_slow_app
   start_split "$dir/movie.mkv"
@@ -106,6 +97,25 @@ run_locale() {
   APP=
   left=$(find "$dir" -name 'movie.mkv.dd*' -o -name '*.parzello-tmp' -o -name '*.pzlk')
   [ -z "$left" ] || fail "a closed split left parts: $left"
+  echo "a split stopped, killed or closed in its middle leaves the old set or nothing ($LANG_NOW)"
+}
+
+run_locale() {
+  LANG_NOW="$1"
+  local exists="$2"
+  local dir="$WORK/${LANG_NOW%%.*}"
+  mkdir -p "$dir"
+  head -c 200000000 /dev/urandom >"$dir/movie.mkv"
+  head -c 7000000 /dev/urandom >"$dir/old"
+  split -b 3000000 -a 4 --numeric-suffixes=1 "$dir/old" "$dir/movie.mkv.dd"
+  local before
+  before=$(cd "$dir" && sha1sum movie.mkv.dd*)
+
+  if [ -n "$SLOW_WAY" ]; then
+    stop_kill_close "$dir" "$before"
+  else
+    rm "$dir"/movie.mkv.dd*
+  fi
 
   # The join page offers no set: a typed name gets the no-parts notice.
   type_on_join_page "$dir/movie.mkv" Tab
@@ -142,7 +152,7 @@ run_locale() {
   cmp -s "$dir/g.bin" "$dir/g.keep" || fail "Enter on the overwrite question replaced the file"
   [ "$(temporaries "$dir")" -eq 0 ] || fail "a temporary was left"
   close_app
-  echo "stopped and closed splits, gaps, short parts and the overwrite question work ($LANG_NOW)"
+  echo "gaps, short parts and the overwrite question work ($LANG_NOW)"
 }
 
 run_locale de_DE.UTF-8 "Zieldatei existiert bereits"

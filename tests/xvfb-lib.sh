@@ -19,8 +19,11 @@ Xvfb -displayfd 3 -noreset -screen 0 ${XVFB_SCREEN:-1024x768x24} -nolisten tcp $
 XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 DISPLAY_NUM=$(head -n1 "$WORK/display")
-# Settings the program remembers stay in this run's folder.
-export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK" XDG_CONFIG_HOME="$WORK/config"
+# Settings the program remembers, and anything else kept in a home, stay in
+# this run's folder.
+export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK" XDG_CONFIG_HOME="$WORK/config" \
+  HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" XDG_DATA_HOME="$WORK/home/.local/share"
+mkdir -p "$HOME"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 

@@ -159,8 +159,7 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
 std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
 {
     const QString result = EditFNK->text();
-    JoinStart plan = planJoin(result, &m_shown, m_target->folder(), copy, std::move(volumes));
-    plan.request.deleteParts = CheckBoxDELK->isChecked();
+    JoinStart plan = planJoin(result, &m_shown, m_target->folder(), copy, std::move(volumes), CheckBoxDELK->isChecked());
     switch (plan.kind) {
     case JoinStart::NothingToJoin:
         return std::nullopt;

@@ -1,4 +1,5 @@
 // The main window's shell: start-up, languages, tool bar, dialogs, runs.
+#include "SysFile.h"
 #include "ParzelloMain.h"
 
 #include "AccessibleNames.h"
@@ -139,7 +140,7 @@ QString startFolder(PageHost::Page page)
     const PageHost::Page other = page == PageHost::Page::Split ? PageHost::Page::Join : PageHost::Page::Split;
     for (const PageHost::Page candidate : {page, other}) {
         const QString folder = Preferences::folder(folderKey(candidate));
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        if (!folder.isEmpty() && statusOf(folder, true).kind == FileKind::Directory)
             return folder;
     }
     return QDir::homePath();
@@ -235,8 +236,9 @@ void ParzelloMain::openFile(const QString& path)
         return;
     const QFileInfo file(QDir::current().absoluteFilePath(path));
     const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
-    const bool exists = file.exists();
-    const bool part = looksLikePartName(file.fileName()) && !file.isDir();
+    const FileKind kind = statusOf(file.absoluteFilePath(), true).kind;
+    const bool exists = kind != FileKind::Missing;
+    const bool part = looksLikePartName(file.fileName()) && kind != FileKind::Directory;
     PageControl1->setCurrentIndex(part ? 1 : 0);
     if (exists)
         Preferences::setFolder(folderKey(part ? Page::Join : Page::Split), file.absolutePath());
@@ -288,7 +290,7 @@ void ParzelloMain::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     const QString path = QDir::toNativeSeparators(*file);
-    const bool folder = QFileInfo(*file).isDir();
+    const bool folder = statusOf(*file, true).kind == FileKind::Directory;
     if (folder && PageControl1->currentIndex() == 1)
         TabSheet2->chooseTargetFolder(path);
     else if (folder)

@@ -185,7 +185,7 @@ void SplitPage::EditFNTExit()
     const QString name = EditFNT->text();
     if (name.isEmpty())
         return;
-    if (!QFileInfo::exists(name))
+    if (statusOf(name, true).kind == FileKind::Missing)
         m_host.showNotice(missingFileNotice(m_host.language(), name));
     else if (!isLastAnalysed(name))
         AnalyseSource();

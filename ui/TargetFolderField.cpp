@@ -2,6 +2,7 @@
 
 #include "NamedWidget.h"
 #include "Preferences.h"
+#include "SysFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,7 +66,7 @@ void TargetFolderField::retranslate()
 void TargetFolderField::chooseFolder()
 {
     const QString now = folder();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QDir::homePath();
+    const QString start = !now.isEmpty() && statusOf(now, true).kind == FileKind::Directory ? now : QDir::homePath();
     if (const std::optional<QString> chosen = m_host.chooseFolder(text("IDS_173"), start))
         setFolder(*chosen);
 }

@@ -30,7 +30,7 @@ bool AtomicReplace::create()
     return true;
 }
 
-int AtomicReplace::commit(const FinalAttributes& attributes)
+int AtomicReplace::commit(const FinalAttributes& attributes, const FileStatus& planned)
 {
     if (!m_file.flush())
         return m_file.error();
@@ -44,8 +44,17 @@ int AtomicReplace::commit(const FinalAttributes& attributes)
         return m_file.error();
     if (m_written.valid && !(m_folder.statusOf(m_temporary, false).identity == m_written))
         return ESTALE;
-    if (const int error = m_folder.rename(m_temporary, m_folder, m_target))
-        return error;
+    if (planned.kind == FileKind::Missing) {
+        if (const int error = m_folder.renameNoReplace(m_temporary, m_folder, m_target))
+            return error;
+    } else {
+        const FileStatus now = m_folder.statusOf(m_target, false);
+        if (planned.identity.valid && now.kind != FileKind::Missing
+            && (!(now.identity == planned.identity) || !(now.changed == planned.changed)))
+            return ESTALE;
+        if (const int error = m_folder.rename(m_temporary, m_folder, m_target))
+            return error;
+    }
     m_committed = true;
     if (!m_folder.flush())
         return m_folder.error();

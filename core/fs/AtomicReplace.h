@@ -43,8 +43,11 @@ public:
     // renames it over target (only if the temporary is still the file this
     // run wrote) and flushes the folder, so that "finished" means on the
     // disk: a power cut or a pulled stick leaves the old file or the new
-    // one. Returns 0 or the error number.
-    int commit(const FinalAttributes& attributes);
+    // one. Only what the run planned on is replaced: where target had no
+    // file (planned Missing), one that appeared since stays (EEXIST);
+    // where it had one, another file or one written to since then stays
+    // (ESTALE). Returns 0 or the error number.
+    int commit(const FinalAttributes& attributes, const FileStatus& planned);
 
 private:
     const Folder& m_folder;

@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 
 #ifdef Q_OS_WIN
-#include <QFileInfo>
+#include <QDirIterator>
 #else
 #include <dirent.h>
 #include <unistd.h>
@@ -57,7 +58,18 @@ bool Folder::open(const QString& path)
 
 FileStatus Folder::status() const { return ::statusOf(m_path.isEmpty() ? QStringLiteral(".") : m_path, true); }
 FileStatus Folder::statusOf(const QString& name, bool followLinks) const { return ::statusOf(filePath(name), followLinks); }
-QStringList Folder::namesStartingWith(const QString& prefix) const { return entryNamesStartingWith(m_path, prefix); }
+QStringList Folder::namesStartingWith(const QString& prefix) const
+{
+    QStringList names;
+    QDirIterator it(m_path.isEmpty() ? QStringLiteral(".") : m_path,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(prefix, Qt::CaseInsensitive))
+            names << it.fileName();
+    }
+    return names;
+}
 qsizetype Folder::nameMax() const { return DefaultNameMax; }
 bool Folder::openRead(const QString& name, SysFile& file) const { return file.openRead(filePath(name)); }
 bool Folder::openRead(const NativeChar* name, SysFile& file, bool) const
@@ -75,6 +87,17 @@ bool Folder::openExistingNoFollow(const QString& name, SysFile& file) const
 }
 int Folder::remove(const QString& name, bool isDirectory) const { return removeEntry(filePath(name), isDirectory); }
 int Folder::removeIfSame(const QString& name, const FileIdentity&) const { return removeEntry(filePath(name), false); }
+int Folder::removeIfUnchanged(const QString& name, const FileIdentity&, const FileTime&) const
+{
+    return removeEntry(filePath(name), false);
+}
+int Folder::renameNoReplace(const QString& from, const Folder& toFolder, const QString& to) const
+{
+    if (::statusOf(toFolder.filePath(to), false).kind != FileKind::Missing)
+        return EEXIST;
+    return rename(from, toFolder, to);
+}
+int Folder::writable() const { return 0; }
 int Folder::rename(const QString& from, const Folder& toFolder, const QString& to) const
 {
     return replaceFile(filePath(from), toFolder.filePath(to));
@@ -192,6 +215,47 @@ int Folder::removeIfSame(const QString& name, const FileIdentity& seen) const
     if (!(now.identity == seen))
         return ESTALE;
     return remove(name, now.kind == FileKind::Directory);
+}
+
+int Folder::removeIfUnchanged(const QString& name, const FileIdentity& seen, const FileTime& changed) const
+{
+    const FileStatus now = statusOf(name, false);
+    if (now.kind == FileKind::Missing)
+        return ENOENT;
+    if (!(now.identity == seen) || !(now.changed == changed))
+        return ESTALE;
+    return remove(name, now.kind == FileKind::Directory);
+}
+
+int Folder::renameNoReplace(const QString& from, const Folder& toFolder, const QString& to) const
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(m_fd, source.constData(), toFolder.m_fd, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+#endif
+    // File systems without that flag: a second name fails where one is
+    // there, then the first one goes.
+    if (::linkat(m_fd, source.constData(), toFolder.m_fd, target.constData(), 0) == 0) {
+        ::unlinkat(m_fd, source.constData(), 0);
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    // No hard links either (FAT): look, then rename.
+    if (toFolder.statusOf(to, false).kind != FileKind::Missing)
+        return EEXIST;
+    return rename(from, toFolder, to);
+}
+
+int Folder::writable() const
+{
+    if (m_fd < 0)
+        return m_error ? m_error : EBADF;
+    return ::faccessat(m_fd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 int Folder::rename(const QString& from, const Folder& toFolder, const QString& to) const

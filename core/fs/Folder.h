@@ -48,8 +48,16 @@ public:
     // link, not what it leads to): ESTALE when another entry has the name
     // now, ENOENT when none has. 0 or the error number.
     int removeIfSame(const QString& name, const FileIdentity& seen) const;
+    // The same, and only while its change time is still changed: a file
+    // written to in place since it was seen stays.
+    int removeIfUnchanged(const QString& name, const FileIdentity& seen, const FileTime& changed) const;
     // Renames from (here) to to in folder `to`, replacing a file there.
     int rename(const QString& from, const Folder& toFolder, const QString& to) const;
+    // Renames only where nothing has the name `to`: EEXIST otherwise.
+    int renameNoReplace(const QString& from, const Folder& toFolder, const QString& to) const;
+    // 0 when this user may create and remove entries here, else why not
+    // (EACCES, EROFS, ...).
+    int writable() const;
     // Puts the folder's entries (names made, renamed, removed) on the disk.
     bool flush() const;
 

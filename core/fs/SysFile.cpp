@@ -1,6 +1,7 @@
 #include "SysFile.h"
 
-#include <QDirIterator>
+#include "Folder.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -17,7 +18,6 @@
 #define PZ_WRITE ::_write
 using pz_stat_t = struct _stat64;
 #else
-#include <dirent.h>
 #include <sys/file.h>
 #include <unistd.h>
 #define PZ_OPEN ::open
@@ -138,6 +138,13 @@ bool SysFile::openRead(const NativeChar* path)
 
 bool SysFile::takeRead(int fd)
 {
+    return takeRegular(fd, EINVAL);
+}
+
+// A regular file only: a folder fails with EISDIR, anything else with
+// otherKindError and notRegular() set.
+bool SysFile::takeRegular(int fd, int otherKindError)
+{
     m_notRegular = false;
     m_fd = fd;
     if (m_fd < 0)
@@ -149,7 +156,7 @@ bool SysFile::takeRead(int fd)
     if (kind == FileKind::Directory)
         return refuse(EISDIR, false);
     if (kind != FileKind::Regular)
-        return refuse(EINVAL, true);
+        return refuse(otherKindError, true);
     m_status = statusFrom(st);
     return true;
 }
@@ -170,19 +177,7 @@ bool SysFile::takeCreated(int fd)
 
 bool SysFile::takeNoFollow(int fd)
 {
-    m_notRegular = false;
-    m_fd = fd;
-    if (m_fd < 0)
-        return refuse(errno, false);
-    pz_stat_t st;
-    if (statFd(m_fd, &st) != 0)
-        return refuse(errno, false);
-    if (kindOf(st) == FileKind::Directory)
-        return refuse(EISDIR, false);
-    if (kindOf(st) != FileKind::Regular)
-        return refuse(EEXIST, true);
-    m_status = statusFrom(st);
-    return true;
+    return takeRegular(fd, EEXIST);
 }
 
 bool SysFile::createNew(const QString& path, quint32 mode)
@@ -399,35 +394,10 @@ FileStatus statusOf(const QString& path, bool followLinks)
 
 QStringList entryNamesStartingWith(const QString& folder, const QString& prefix)
 {
-    QStringList names;
-#ifdef Q_OS_WIN
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        if (it.fileName().startsWith(prefix, Qt::CaseInsensitive))
-            names << it.fileName();
-    }
-#else
-    // The prefix is compared as the bytes the names are stored as. A name
-    // that does not survive decoding could not be opened again under the
-    // decoded name, so it is left out.
-    const QByteArray bytes = QFile::encodeName(prefix);
-    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (std::strncmp(name, bytes.constData(), size_t(bytes.size())) != 0)
-            continue;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        const QString decoded = QFile::decodeName(name);
-        if (QFile::encodeName(decoded) == name)
-            names << decoded;
-    }
-    ::closedir(dir);
-#endif
-    return names;
+    Folder opened;
+    if (!opened.open(folder))
+        return {};
+    return opened.namesStartingWith(prefix);
 }
 
 int removeEntry(const QString& path, bool isDirectory)

@@ -139,6 +139,7 @@ private:
     // Takes over a descriptor an open call just returned (-1: that call's
     // errno): a file opened for reading must be a regular file.
     bool takeRead(int fd);
+    bool takeRegular(int fd, int otherKindError);
     bool takeNoFollow(int fd);
     bool takeCreated(int fd);
 

@@ -24,6 +24,8 @@ ExitClass exitClassOf(const RunResult& result)
                                                                                        : ExitClass::Failed;
     case RunResult::CreateResult:
         return result.error == EFBIG || result.error == EISDIR ? ExitClass::Refused : ExitClass::Failed;
+    case RunResult::CreatePart: // a part's name too long for the folder is found by the plan
+        return result.error == ENAMETOOLONG ? ExitClass::Refused : ExitClass::Failed;
     default:
         return ExitClass::Failed;
     }

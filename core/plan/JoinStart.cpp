@@ -129,6 +129,10 @@ JoinFolderPlan planJoinFolders(const Folder& parts, const QString& baseFileName,
     plan.refusal = destinationRefusal(parts, baseFileName, partSizes.size(), destination, resultFileName);
     if (plan.refusal.outcome != RunResult::Finished)
         return plan;
+    if (const int error = destination.writable()) {
+        plan.refusal = RunResult::failed(RunResult::TargetFolder, destination.path(), error);
+        return plan;
+    }
     plan.existing = destination.statusOf(resultFileName, false);
     if (plan.existing.kind != FileKind::Missing && !destination.mayReplace(plan.existing)) {
         plan.refusal = RunResult::failed(RunResult::InTheWay, shownName, EPERM);
@@ -144,7 +148,7 @@ JoinFolderPlan planJoinFolders(const Folder& parts, const QString& baseFileName,
 }
 
 JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QString& targetFolder,
-                   const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
+                   const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes, bool deleteParts)
 {
     JoinStart plan;
     if (shown && shown->totalSize <= 0)
@@ -184,7 +188,18 @@ JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QStr
     if (plan.now.totalSize <= 0)
         return refuse(RunResult::failed(RunResult::EmptySet, partFileName(resultName, 1), 0));
 
+    // Parts to be deleted after the join must be this user's to delete:
+    // found now, not once the result is written.
+    if (deleteParts) {
+        for (const SetEntry& entry : std::as_const(plan.now.entries)) {
+            if (const int error = parts->writable())
+                return refuse(RunResult::failed(RunResult::InTheWay, entry.path, error));
+            if (!parts->mayReplace(entry.own))
+                return refuse(RunResult::failed(RunResult::InTheWay, entry.path, EPERM));
+        }
+    }
     plan.request = joinRequestFor(resultName, plan.now, copy);
+    plan.request.deleteParts = deleteParts;
     plan.request.targetFolder = targetFolder;
     plan.request.partsFolder = parts;
     plan.destination = joinDestination(plan.request);

@@ -82,6 +82,9 @@ struct JoinStart {
 // in them (EmptySet), a target folder that is missing or no folder
 // (TargetFolder), then the destination's rules (planJoinFolders) are
 // refused before the overwrite question. targetFolder as JoinRequest has
-// it; the request carries both folders as opened here.
+// it; the request carries both folders as opened here. With deleteParts,
+// a part this user may not delete (another's in a sticky folder, on
+// read-only media) is refused too (InTheWay), before anything is written.
 JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QString& targetFolder,
-                   const CopyOptions& copy = {}, std::shared_ptr<const VolumeProbe> volumes = nullptr);
+                   const CopyOptions& copy = {}, std::shared_ptr<const VolumeProbe> volumes = nullptr,
+                   bool deleteParts = false);

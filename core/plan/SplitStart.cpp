@@ -43,6 +43,10 @@ SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileNam
                                          ENAMETOOLONG);
         return plan;
     }
+    if (const int error = folder.writable()) {
+        plan.refusal = RunResult::failed(RunResult::TargetFolder, folder.path(), error);
+        return plan;
+    }
     plan.oldSet = findSetEntries(folder, baseFileName);
     for (const SetEntry& entry : std::as_const(plan.oldSet)) {
         if (entry.own.identity == source.identity) {

@@ -50,7 +50,7 @@ RunResult stopped()
 // A user other than a part's owner reads it only through its group or
 // others' bits; which groups that user belongs to is not known here, so
 // only others' bits count for them.
-void PartsSeen::add(const FileStatus& part, const FileIdentity& entry, bool link)
+void PartsSeen::add(const FileStatus& part, const FileStatus& entry, bool link)
 {
     commonMode &= part.mode;
     const bool ownerReads = owner == 0 || (part.owner == owner ? (part.mode & 0400) : (part.mode & 0004));
@@ -80,11 +80,11 @@ RunResult copyParts(const Folder& folder, const QString& baseFileName, const QLi
         // extra call, and a link is known as one, as its target's folder
         // may be what kept the data private.
         bool link = false;
-        FileIdentity entry;
+        FileStatus entry;
         if (!folder.openRead(names(number), part, false)) {
             link = part.error() == ELOOP;
             if (link) {
-                entry = folder.statusOf(partFileName(baseFileName, number), false).identity;
+                entry = folder.statusOf(partFileName(baseFileName, number), false);
                 folder.openRead(names(number), part, true);
             }
             if (!part.isOpen())
@@ -93,7 +93,7 @@ RunResult copyParts(const Folder& folder, const QString& baseFileName, const QLi
         }
         const FileStatus& status = part.statusAtOpen();
         if (!link)
-            entry = status.identity;
+            entry = status;
         if (expected < 0 || status.size != expected)
             return RunResult::failed(RunResult::Changed, partName(), 0);
         seen.add(status, entry, link);

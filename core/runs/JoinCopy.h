@@ -22,9 +22,10 @@ struct PartsSeen {
     // and the one group every part has (-1: they differ).
     bool throughLink = false;
     qint64 commonGroup = -2; // -2: no part yet
-    QList<FileIdentity> entries; // part n's entry (the link itself, for a link) at index n - 1
+    // Part n's entry as it was read (the link itself, for a link) at index n - 1.
+    QList<FileStatus> entries;
 
-    void add(const FileStatus& part, const FileIdentity& entry, bool link);
+    void add(const FileStatus& part, const FileStatus& entry, bool link);
 };
 
 // Copies parts 1..n of baseFileName from folder, each exactly its size in

@@ -93,19 +93,22 @@ std::shared_ptr<const Folder> opened(const std::shared_ptr<const Folder>& given,
 }
 }
 
-RunResult deleteJoinedParts(const Folder& folder, const QString& baseFileName, const QList<FileIdentity>& joined)
+RunResult deleteJoinedParts(const Folder& folder, const QString& baseFileName, const QList<FileStatus>& joined)
 {
+    RunResult done;
     for (qsizetype i = 0; i < joined.size(); ++i) {
         const QString name = partFileName(baseFileName, i + 1);
-        // A part replaced since is not the one joined: it stays.
-        const int error = folder.removeIfSame(name, joined[i]);
+        // A part replaced or written to since is not the one joined: it stays.
+        const int error = folder.removeIfUnchanged(name, joined[i].identity, joined[i].changed);
+        if (error == ESTALE)
+            ++done.keptParts;
         if (error != 0 && error != ESTALE && error != ENOENT) {
             RunResult result = RunResult::failed(RunResult::DeletePart, folder.filePath(name), error);
             result.parts = joined.size();
             return result;
         }
     }
-    return {};
+    return done;
 }
 
 RunResult joinParts(const JoinRequest& request, RunControl& control)
@@ -174,8 +177,10 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
         if (control.between)
             control.between(RunStep::BeforeNaming);
         const FinalAttributes attributes = finalAttributes(old, seen, replace.file().statusAtOpen().group);
-        if (const int error = replace.commit(attributes)) {
-            outcome = RunResult::failed(RunResult::WriteFile, written, error);
+        if (const int error = replace.commit(attributes, old)) {
+            // Something other than what was planned on has the name now.
+            outcome = error == EEXIST || error == ESTALE ? RunResult::failed(RunResult::Changed, written, 0)
+                                                         : RunResult::failed(RunResult::WriteFile, written, error);
         } else {
             outcome.folder = destination->path().isEmpty() ? QStringLiteral(".") : destination->path();
             outcome.written = written;
@@ -183,9 +188,10 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
                 outcome.totalSize += size;
             outcome.replaced = old.kind != FileKind::Missing;
             if (request.deleteParts) {
-                RunResult deleted = deleteJoinedParts(*parts, baseFileName, seen.entries);
+                const RunResult deleted = deleteJoinedParts(*parts, baseFileName, seen.entries);
                 if (deleted.outcome != RunResult::Finished)
                     outcome = deleted;
+                outcome.keptParts = deleted.keptParts;
             }
         }
     }

@@ -51,11 +51,11 @@ RunResult joinParts(const JoinRequest& request, RunControl& control);
 
 // Removes parts 1..n of baseFileName in folder that are still the entries
 // the join read (joined[n - 1]: the file, or the link it was reached
-// through). A part replaced since is left; a part that is a link is
-// removed as a link, its target stays.
-// Returns Finished, or DeletePart naming the first part that could not be
-// removed.
-RunResult deleteJoinedParts(const Folder& folder, const QString& baseFileName, const QList<FileIdentity>& joined);
+// through, with its identity and change time). A part replaced or written
+// to since is left; a part that is a link is removed as a link, its target
+// stays. Returns Finished (with keptParts counting the parts left), or
+// DeletePart naming the first part that could not be removed.
+RunResult deleteJoinedParts(const Folder& folder, const QString& baseFileName, const QList<FileStatus>& joined);
 
 // The start of every temporary name used while joining into result (a
 // random part and ".parzello-tmp" follow), with result's folder.

@@ -55,6 +55,7 @@ struct RunResult {
     qint64 totalSize = 0;
     qint64 partSize = 0;
     bool replaced = false;
+    qint64 keptParts = 0; // parts a join was to delete that changed since they were read, and stayed
 
     static RunResult failed(Failure failure, const QString& fileName, int error)
     {

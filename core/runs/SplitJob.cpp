@@ -88,8 +88,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     const FileStamp start = stampOf(opened);
     const qint64 total = opened.size;
     // A source reached through a link at its name: its target's folder may
-    // be what kept it private.
-    const bool throughLink = statusOf(request.source, false).kind == FileKind::Link;
+    // be what kept it private. The name is looked at after the open, so
+    // only an entry that is the very file opened counts as no link.
+    const FileStatus entry = statusOf(request.source, false);
+    const bool throughLink = entry.kind != FileKind::Regular || !(entry.identity == opened.identity);
 
     std::shared_ptr<const Folder> folder = request.target;
     if (!folder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // A message that carries a part as an attachment must stay under the limit
@@ -23,13 +24,18 @@ inline constexpr qint64 MailPartSize = MailPartMegabytes * 1048576;
 
 // The presets of the part size menu, in its order: the text key and the
 // size in MB.
+// size in MB, and the name the command line knows it by.
 struct PartPreset {
     const char* key;
     qint64 megabytes;
+    const char* name;
 };
 inline constexpr PartPreset PartPresets[] = {
-    {"IDS_50", 4095}, // FAT32 takes files up to 4 GiB - 1 byte
-    {"IDS_51", 700},
-    {"IDS_52", 4482},
-    {"IDS_53", MailPartMegabytes},
+    {"IDS_50", 4095, "fat32"}, // FAT32 takes files up to 4 GiB - 1 byte
+    {"IDS_51", 700, "cd"},
+    {"IDS_52", 4482, "dvd"},
+    {"IDS_53", MailPartMegabytes, "mail"},
 };
+
+// The index in PartPresets of the preset of that name (any case); -1 for none.
+int presetByName(const QString& name);

@@ -186,11 +186,18 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_159", "keine gültige Teilezahl (1 bis 9999): ", "not a valid number of parts (1 to 9999): "},
         {S::Strings, "IDS_160", "--join nimmt kein --size, --parts oder --preset",
          "--join takes no --size, --parts or --preset"},
-        // %1 the parts "N equal parts" really gives, %2 their size in bytes.
-        {S::Strings, "IDS_161", "%1 Teile zu %2 Bytes", "%1 parts of %2 bytes"},
         // A join that would replace a file, without --force: the name follows.
         {S::Strings, "IDS_162", "Zieldatei existiert bereits (--force ersetzt sie): ",
          "Target file already exists (--force replaces it): "},
+
+        // The batch command line's own lines. A usage error: the option
+        // follows IDS_180; %1 in IDS_181 is the program's name as called.
+        {S::Strings, "IDS_180", "mehrfach angegeben: ", "given more than once: "},
+        {S::Strings, "IDS_181", "Weitere Informationen mit „%1 --help“.", "Try '%1 --help' for more."},
+        // A finished join that replaced a file: %1 the result's name, %2 its size, %3 its folder.
+        {S::Strings, "IDS_182", "%1 (%2) in %3 geschrieben, die vorhandene Datei ersetzt",
+         "%1 (%2) written to %3, replacing the file that was there"},
+        {S::Strings, "IDS_183", "beim Schreiben der Standardausgabe", "writing standard output"},
 
         // Each page's target folder and the join page's choice to delete the parts.
         {S::Strings, "IDS_170", "Zielordner", "target folder"},
@@ -210,6 +217,12 @@ const TextCatalogue& mainCatalogue()
          "The result would replace one of its own parts."},
         {S::Strings, "IDS_203", "Die Teile enthalten keine Daten: es gibt nichts zusammenzukleben.",
          "The parts hold no data: there is nothing to paste."},
+        {S::Strings, "IDS_204", "In diesen Ordner lässt sich nichts schreiben; es wurde nichts geschrieben.",
+         "Nothing can be written into this folder; nothing was written."},
+        {S::Strings, "IDS_205", "Die Datei unter dem Namen des Ergebnisses dürfen Sie nicht ersetzen; es wurde nichts geschrieben.",
+         "The file under the result's name cannot be replaced by you; nothing was written."},
+        {S::Strings, "IDS_206", "Diesen Teil dürften Sie nach dem Kleben nicht löschen; es wurde nichts geschrieben.",
+         "You could not delete this part after the paste; nothing was written."},
 
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",

@@ -2,12 +2,17 @@
 
 #include "ErrorText.h"
 #include "FigureTexts.h"
+#include "PartSet.h"
 #include "PartSizing.h"
 #include "SplitStaging.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <QLocale>
+
+#include <cerrno>
 
 namespace {
 class Texts {
@@ -54,7 +59,7 @@ Notice openSourceFailed(const Texts& text, int error)
 // run holds it, or the folder cannot take the result. No space and a part
 // size FAT cannot take name no file in their text: the file they refuse to
 // write goes below it.
-std::optional<Notice> checkNotice(const Texts& text, const RunResult& result)
+std::optional<Notice> checkNotice(const Texts& text, const RunResult& result, bool joining = false)
 {
     QString says;
     QString below;
@@ -75,10 +80,17 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result)
         below = result.fileName;
         break;
     case RunResult::TargetFolder:
+        // Read-only or not this user's: the folder, then what the error means.
+        if (result.error != 0 && result.error != ENOENT && result.error != ENOTDIR)
+            return Notice{text("IDS_204"), errorCaptionFor(result.error, text.language()), Notice::Icon::Error,
+                          Notice::Buttons::Ok,
+                          result.fileName + u'\n' + errorMeaning(result.error, text.language())};
         says = text("IDS_175");
         below = result.fileName;
         break;
     case RunResult::InTheWay:
+        if (joining)
+            return std::nullopt;
         says = text("IDS_200");
         below = result.fileName;
         break;
@@ -105,7 +117,7 @@ std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
     case RunResult::TooManyParts:
-        return Notice{QString::number(result.parts) + u' ' + text("IDS_7") + text("IDS_38"), QString(),
+        return Notice{fileCountText(result.parts, text.language(), QLocale()) + text("IDS_38"), QString(),
                       Notice::Icon::Error};
     case RunResult::OwnPart:
         return Notice{text("IDS_201"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
@@ -145,10 +157,19 @@ Notice splitRefusalNotice(const RunResult& refusal, Language language)
     return explained(splitFailure(Texts(language), refusal).value_or(Notice{}), language);
 }
 
+Notice batchSplitRefusalNotice(const RunResult& refusal, Language language)
+{
+    if (refusal.failure != RunResult::OpenSource)
+        return splitRefusalNotice(refusal, language);
+    if (refusal.error == ENOENT)
+        return missingFileNotice(language, refusal.fileName);
+    return fileError(Texts(language), "IDS_35", refusal);
+}
+
 namespace {
 Notice joinNotice(const Texts& text, const RunResult& result, const QString& resultName)
 {
-    if (std::optional<Notice> check = checkNotice(text, result))
+    if (std::optional<Notice> check = checkNotice(text, result, true))
         return *check;
     switch (result.failure) {
     case RunResult::None:
@@ -159,6 +180,9 @@ Notice joinNotice(const Texts& text, const RunResult& result, const QString& res
         return notRegular(text, result.fileName);
     case RunResult::OwnPart:
         return {text("IDS_202"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
+    case RunResult::InTheWay:
+        return {text(looksLikePartName(QFileInfo(result.fileName).fileName()) ? "IDS_206" : "IDS_205"), QString(),
+                Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
     case RunResult::CreateResult:
         return fileError(text, "IDS_30", result);
     case RunResult::OpenPart:
@@ -216,4 +240,14 @@ Notice joinChangedNotice(Language language)
 Notice missingFileNotice(Language language, const QString& missingName)
 {
     return {Texts(language)("IDS_0"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, missingName};
+}
+
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
+                       const QLocale& locale)
+{
+    if (!replaced)
+        return joinFinishedText(resultPath, size, language, locale);
+    const QFileInfo result(resultPath);
+    return Texts(language)("IDS_182").arg(result.fileName(), byteCountText(size, language, locale),
+                                          QDir::toNativeSeparators(result.absolutePath()));
 }

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+class QLocale;
+
 // What the window tells the user, worked out from data alone. An error
 // notice whose caption carries an error number ("Fehler 28") explains the
 // number below its text, so each error message explains itself.
@@ -21,6 +23,11 @@ QList<Notice> describeSplitResult(const RunResult& result, Language language);
 // The notice of a split refused at Start, when nothing was started: the
 // failure alone, without the "aborted" that follows a run.
 Notice splitRefusalNotice(const RunResult& refusal, Language language);
+
+// A split refused before it started, as the batch says it: as
+// splitRefusalNotice, but a source that cannot be opened is named, as no
+// field shows it ("File does not exist" with the name when it is missing).
+Notice batchSplitRefusalNotice(const RunResult& refusal, Language language);
 
 // A join run's end, or a join refused at Start: one notice. A finished join
 // names the joined file, resultName.
@@ -40,6 +47,11 @@ Notice noPartsFoundNotice(const QString& name, Language language);
 // page showed it; nothing was started.
 Notice splitChangedNotice(Language language);
 Notice joinChangedNotice(Language language);
+
+// A finished join's line: the result's name, size and folder, and whether
+// it replaced a file of that name.
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
+                       const QLocale& locale);
 
 // A name in the source field, or a part asked for, that is not there;
 // missingName, when given, goes below the text.
