@@ -61,23 +61,20 @@ bool nextExtent(SysFile& in, qint64 inOffset, Extent& extent)
 // Every run flushes what it wrote before it names it. Asking the disk to
 // start writing every few megabytes lets it write while the copy goes on,
 // instead of all of it in the flush at the end; errors are left to that
-// flush. written is the output's end so far, unpushed what came since the
-// last push, n what was just copied (0 for a hole).
+// flush. unpushed is what was written, and not yet pushed, up to end; it
+// is pushed once it reaches PushEvery, or at once with all.
 constexpr qint64 PushEvery = 8 << 20;
-void pushToDisk(SysFile& out, qint64 written, qint64& unpushed, qint64 n)
+void pushToDisk(SysFile& out, qint64 end, qint64& unpushed, bool all)
 {
+    if (unpushed == 0 || (!all && unpushed < PushEvery))
+        return;
 #ifdef SYNC_FILE_RANGE_WRITE
-    unpushed += n;
-    if (unpushed >= PushEvery) {
-        ::sync_file_range(out.fd(), off64_t(written - unpushed), off64_t(unpushed), SYNC_FILE_RANGE_WRITE);
-        unpushed = 0;
-    }
+    ::sync_file_range(out.fd(), off64_t(end - unpushed), off64_t(unpushed), SYNC_FILE_RANGE_WRITE);
 #else
     Q_UNUSED(out);
-    Q_UNUSED(written);
-    Q_UNUSED(unpushed);
-    Q_UNUSED(n);
+    Q_UNUSED(end);
 #endif
+    unpushed = 0;
 }
 
 // Copies the range stretch of data by stretch of data with copyData, and
@@ -101,8 +98,13 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
         return step;
     };
     qint64 unpushed = 0;
-    const auto advance = [&](qint64 n) {
-        pushToDisk(out, outOffset + n, unpushed, n);
+    const auto advance = [&](qint64 n, bool data) {
+        if (data) {
+            unpushed += n;
+            pushToDisk(out, outOffset + n, unpushed, false);
+        } else {
+            pushToDisk(out, outOffset, unpushed, true);
+        }
         inOffset += n;
         outOffset += n;
         remaining -= n;
@@ -131,7 +133,7 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
                 }
                 const qint64 hole = std::min({extent.dataStart - inOffset, remaining, now.size - inOffset});
                 endsInHole = true;
-                if (!advance(hole))
+                if (!advance(hole, false))
                     return Step::Failed;
                 continue;
             }
@@ -142,7 +144,7 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
         if (n <= 0)
             return finish(stop);
         endsInHole = false;
-        if (!advance(n))
+        if (!advance(n, true))
             return Step::Failed;
     }
     return finish(Step::Copied);
