@@ -2,7 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
+#include "PartSet.h"
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,6 +40,8 @@ Timed runTimed(const QStringList& argv, const QString& outFile)
     int status = 0;
     waitpid(pid, &status, 0);
     t.seconds = clock.nsecsElapsed() / 1e9;
+    ::sync();
+    t.synced = clock.nsecsElapsed() / 1e9;
     t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     posix_spawn_file_actions_destroy(&actions);
     return t;
@@ -53,3 +58,62 @@ QString option(const QStringList& args, const QString& name, const QString& fall
     const qsizetype i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
+
+namespace {
+struct Goal {
+    std::string what;
+    double ratio;
+    double target;
+};
+std::vector<Goal> goals;
+}
+
+void addGoal(const std::string& what, double ratio, double target)
+{
+    goals.push_back({what, ratio, target});
+}
+
+void printGoals()
+{
+    std::printf("\n== summary\n%-60s %8s %8s  %s\n", "", "ratio", "goal", "");
+    for (const Goal& g : goals)
+        std::printf("%-60s %8.2f %8.2f  %s\n", g.what.c_str(), g.ratio, g.target,
+                    g.ratio <= g.target ? "met" : "missed");
+}
+
+void makeSource(const QString& path, qint64 size, bool sparse)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (sparse) {
+        file.resize(size);
+        return;
+    }
+    QByteArray block(8 << 20, Qt::Uninitialized);
+    QRandomGenerator random(42);
+    for (qint64 left = size; left > 0; left -= block.size()) {
+        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+        file.write(block.constData(), std::min<qint64>(left, block.size()));
+    }
+}
+
+void removeSet(const QString& base)
+{
+    for (const SetEntry& e : findSetEntries(base))
+        QFile::remove(e.path);
+}
+
+QStringList partsInOrder(const QString& base)
+{
+    QStringList parts;
+    for (const SetEntry& e : findSetEntries(base))
+        parts << e.path;
+    std::sort(parts.begin(), parts.end());
+    return parts;
+}
+
+bool identical(const QString& a, const QString& b)
+{
+    return runTimed({"cmp", "-s", a, b}).exitCode == 0;
+}
+

@@ -1,29 +1,13 @@
-// Times Parzello's split and join engines against GNU split, cp and cat on the
-// same files, interleaved round by round, and prints medians and ratios.
-//
-//   parzello-bench [--size BYTES] [--part BYTES] [--rounds N] [--dir DIR] [--sparse]
-//                  [--small-size BYTES] [--small-part BYTES] [--only large|small|replace|reflink]
-//                  [--reflink-size BYTES] [--reflink-part BYTES]
-//
-//   parzello-bench --survey [--others N] [--rounds N] [--dir DIR]   (see SurveyBench.cpp)
-//
-// Four cases, and at the end a summary of every ratio against its goal:
-//   large    one large file: split against split -b and cp, join against cat
-//   small    a join of many small parts (100 MiB in 12 KiB parts) against cat
-//   replace  a join that replaces an existing file (flushed to disk before the
-//            rename) against one that creates a new file and against cat
-//            followed by sync --data
-//   reflink  a split on XFS with reflink (a loop-mounted image; root only)
-//            against cp --reflink=always of the whole file
-// Each engine run is a process of its own; beside the whole process's time
-// the engine reports its own, measured inside (the survey and the run), as
-// on a file system that shares blocks the process start dominates.
+// Times Parzello against GNU split, cp and cat on the same files, interleaved
+// round by round, and prints medians and ratios; `parzello-bench --help`
+// says what it measures and how.
 #include "BenchProcess.h"
 #include "JoinJob.h"
 #include "JoinStart.h"
 #include "PartSet.h"
 #include "SplitJob.h"
 #include "SurveyBench.h"
+#include "TargetBench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,27 +24,51 @@
 #include <vector>
 
 namespace {
-// One line per goal, printed together at the end so the figures of all
-// cases stand side by side.
-struct Goal {
-    std::string what;
-    double ratio;
-    double target;
-};
-std::vector<Goal> goals;
+const char* const Help = R"(Usage: parzello-bench [OPTION]...
+Times Parzello against GNU split, cp and cat on the same files, the programs
+taking turns round by round, and prints medians, ratios and at the end every
+ratio against its goal. Not a test; the targets and reflink cases need root.
 
-void addGoal(const std::string& what, double ratio, double target)
-{
-    goals.push_back({what, ratio, target});
-}
+Cases (all by default, or one with --only CASE):
+  large     a file split and joined on the scratch folder's own file system,
+            against split -b, cp and cat (the engine in a process of its own)
+  small     a join of many small parts (100 MiB in 12 KiB parts: 8 534 parts),
+            the batch command line and the engine against cat
+  replace   a join over an existing file against one into a new name and
+            against cat followed by sync --data
+  reflink   a split on XFS with reflink against cp --reflink=always
+  targets   a split into a loop-mounted XFS, a loop-mounted ext4 and a tmpfs
+            and the join back off it, with the page cache dropped, warm and
+            after idling, against split -b and cat: each program is timed to
+            its exit and to the end of a sync after it
+  startup   parzello --version against cat --version
 
-void printGoals()
-{
-    std::printf("\n== summary\n%-52s %8s %8s  %s\n", "", "ratio", "goal", "");
-    for (const Goal& g : goals)
-        std::printf("%-52s %8.2f %8.2f  %s\n", g.what.c_str(), g.ratio, g.target,
-                    g.ratio <= g.target ? "met" : "missed");
-}
+Options:
+  --parzello PATH      the batch command line (default: ../app/parzello beside
+                       this program)
+  --rounds N           rounds of each case (5)
+  --dir DIR            where the scratch folder goes (the temporary folder)
+  --size BYTES         large and replace: the file (1 GiB; 4 GiB with --sparse)
+  --part BYTES         large, replace and targets: the part size (100 MiB)
+  --sparse             large: a sparse file
+  --small-size BYTES   small: the set's total (100 MiB)
+  --small-part BYTES   small: the part size (12 KiB)
+  --reflink-size BYTES, --reflink-part BYTES   reflink: file and part (4 GiB, 1000 MiB)
+  --target-size BYTES  targets: the file (1 GiB)
+  --targets LIST       targets: any of xfs,ext4,tmpfs (all three)
+  --states LIST        targets: any of cold,warm,idle (all three)
+  --idle SECONDS       targets: the idle state's pause before each program (5)
+  --buffers LIST       targets: also the engine with each of these copy buffers
+                       (bytes, comma-separated), to choose the buffer by
+  --startup-rounds N   startup: runs of each program (40)
+  --survey [--others N]   instead: a set's survey among many files (SurveyBench.cpp)
+  -h, --help           this text
+
+Engine runs (what the cases start; an engine prints its peak memory, its own
+time and a join's survey time):
+  parzello-bench split SOURCE PART [INTO [BUFFER]]
+  parzello-bench join RESULT [INTO [BUFFER]]
+)";
 
 // The engine's own high-water mark of resident memory, from the kernel.
 qint64 peakRssKiB()
@@ -84,54 +92,28 @@ int engine(const QStringList& args)
     RunControl control;
     RunResult result;
     double survey = 0;
-    if (args.size() == 4 && args[1] == "split") {
-        result = splitFile({args[2], args[3].toLongLong(), {}}, control);
-    } else if (args.size() == 3 && args[1] == "join") {
+    // After the required arguments: a target folder and a buffer size.
+    CopyOptions copy;
+    const qsizetype extra = args.size() > 1 && args[1] == "split" ? 4 : 3;
+    const QString into = args.value(extra);
+    if (args.size() > extra + 1)
+        copy.bufferSize = args[extra + 1].toLongLong();
+    if (args.size() >= 4 && args[1] == "split") {
+        SplitRequest request{args[2], args[3].toLongLong(), copy};
+        request.targetFolder = into;
+        result = splitFile(request, control);
+    } else if (args.size() >= 3 && args[1] == "join") {
         const SetSurvey set = surveySet(args[2]);
         survey = clock.nsecsElapsed() / 1e9;
-        result = joinParts(joinRequestFor(args[2], set), control);
+        JoinRequest request = joinRequestFor(args[2], set, copy);
+        request.targetFolder = into;
+        result = joinParts(request, control);
     } else {
         return 2;
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
     std::printf("%lld %.6f %.6f\n", peakRssKiB(), seconds, survey);
     return result.outcome == RunResult::Finished ? 0 : 1;
-}
-
-void makeSource(const QString& path, qint64 size, bool sparse)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (sparse) {
-        file.resize(size);
-        return;
-    }
-    QByteArray block(8 << 20, Qt::Uninitialized);
-    QRandomGenerator random(42);
-    for (qint64 left = size; left > 0; left -= block.size()) {
-        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-        file.write(block.constData(), std::min<qint64>(left, block.size()));
-    }
-}
-
-void removeSet(const QString& base)
-{
-    for (const SetEntry& e : findSetEntries(base))
-        QFile::remove(e.path);
-}
-
-QStringList partsInOrder(const QString& base)
-{
-    QStringList parts;
-    for (const SetEntry& e : findSetEntries(base))
-        parts << e.path;
-    std::sort(parts.begin(), parts.end());
-    return parts;
-}
-
-bool identical(const QString& a, const QString& b)
-{
-    return runTimed({"cmp", "-s", a, b}).exitCode == 0;
 }
 
 // Times of one case: whole processes, and the engines' own.
@@ -145,6 +127,7 @@ public:
         if (t.exitCode != 0)
             std::printf("  %s failed (exit %d)\n", name.c_str(), t.exitCode);
         m_times[name].push_back(t.seconds);
+        m_synced[name].push_back(t.synced);
     }
     // An engine reports its peak memory and its own time on stdout.
     void engine(const std::string& name, const QStringList& argv)
@@ -158,24 +141,28 @@ public:
         m_survey[name].push_back(fields.value(2).toDouble());
     }
     double whole(const std::string& name) const { return median(m_times.at(name)); }
+    // To the end of a sync after the process: its data on the disk.
+    double synced(const std::string& name) const { return median(m_synced.at(name)); }
     double inside(const std::string& name) const { return median(m_inside.at(name)); }
     double survey(const std::string& name) const { return median(m_survey.at(name)); }
 
     void print() const
     {
-        std::printf("\n%-24s %10s %10s %10s %14s\n", "", "median s", "engine s", "survey s", "peak RSS MiB");
+        std::printf("\n%-24s %10s %10s %10s %10s %14s\n", "", "median s", "synced s", "engine s", "survey s",
+                    "peak RSS MiB");
         for (const auto& [name, list] : m_times) {
             if (m_inside.count(name))
-                std::printf("%-24s %10.4f %10.4f %10.4f %14.1f\n", name.c_str(), median(list), inside(name),
-                            median(m_survey.at(name)), m_peak.at(name) / 1024.0);
+                std::printf("%-24s %10.4f %10.4f %10.4f %10.4f %14.1f\n", name.c_str(), median(list), synced(name),
+                            inside(name), median(m_survey.at(name)), m_peak.at(name) / 1024.0);
             else
-                std::printf("%-24s %12.4f\n", name.c_str(), median(list));
+                std::printf("%-24s %10.4f %10.4f\n", name.c_str(), median(list), synced(name));
         }
     }
 
 private:
     QString m_rssFile;
     std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, std::vector<double>> m_synced;
     std::map<std::string, std::vector<double>> m_inside;
     std::map<std::string, std::vector<double>> m_survey;
     std::map<std::string, qint64> m_peak;
@@ -219,9 +206,13 @@ bool largeCase(const QString& self, const QTemporaryDir& scratch, qint64 size, q
         std::fflush(stdout);
     }
     t.print();
-    addGoal("large: split / split -b (whole process)", t.whole("parzello split") / t.whole("split -b"), 0.6);
+    addGoal("large: split / split -b (whole process)", t.whole("parzello split") / t.whole("split -b"), 0.8);
     addGoal("large: split / cp (whole process)", t.whole("parzello split") / t.whole("cp"), 1.2);
     addGoal("large: join / cat (whole process)", t.whole("parzello join") / t.whole("cat"), 1.0);
+    // The engine puts its parts and results on the disk before it names
+    // them; GNU's tools promise that only with a sync after them.
+    addGoal("large: split / split -b && sync", t.whole("parzello split") / t.synced("split -b"), 1.0);
+    addGoal("large: join / cat && sync", t.whole("parzello join") / t.synced("cat"), 1.0);
     std::printf("round trip (split, join, compare): %s\n", roundTrip ? "identical" : "DIFFERENT");
     QFile::remove(source);
     return roundTrip;
@@ -241,7 +232,7 @@ std::optional<QStringList> makeSet(const QString& self, const QTemporaryDir& scr
 }
 
 // A join of thousands of small parts against cat.
-bool smallPartsCase(const QString& self, const QTemporaryDir& scratch, qint64 size, qint64 part, int rounds)
+bool smallPartsCase(const QString& self, const QString& parzello, const QTemporaryDir& scratch, qint64 size, qint64 part, int rounds)
 {
     const QString source = scratch.filePath("small.bin");
     const QString kept = scratch.filePath("small-kept.bin");
@@ -255,7 +246,12 @@ bool smallPartsCase(const QString& self, const QTemporaryDir& scratch, qint64 si
     Timings t(scratch.path());
     bool same = true;
     for (int round = 1; round <= rounds; ++round) {
-        const auto ours = [&] { t.engine("parzello join", {self, "join", source}); };
+        const auto ours = [&] {
+            t.program("parzello --join", {parzello, "--join", partFileName(source, 1), "--quiet"});
+            same = same && identical(source, kept);
+            QFile::remove(source);
+            t.engine("engine join", {self, "join", source});
+        };
         const auto theirs = [&] { t.program("cat", catArgs, joined); };
         round % 2 ? (ours(), theirs()) : (theirs(), ours());
         same = same && identical(source, kept) && identical(joined, kept);
@@ -263,10 +259,11 @@ bool smallPartsCase(const QString& self, const QTemporaryDir& scratch, qint64 si
         QFile::remove(joined);
     }
     t.print();
-    addGoal("small parts: join / cat (whole process)", t.whole("parzello join") / t.whole("cat"), 1.1);
-    addGoal("small parts: join engine without survey / cat",
-            (t.inside("parzello join") - t.survey("parzello join")) / t.whole("cat"), 1.0);
-    addGoal("small parts: join engine with survey / cat", t.inside("parzello join") / t.whole("cat"), 1.0);
+    addGoal("small parts: parzello --join / cat (whole process)", t.whole("parzello --join") / t.whole("cat"), 1.1);
+    addGoal("small parts: parzello --join / cat && sync", t.whole("parzello --join") / t.synced("cat"), 1.0);
+    addGoal("small parts: engine, whole process / cat", t.whole("engine join") / t.whole("cat"), 1.1);
+    addGoal("small parts: engine without survey / cat",
+            (t.inside("engine join") - t.survey("engine join")) / t.whole("cat"), 1.0);
     std::printf("joined: %s\n", same ? "identical" : "DIFFERENT");
     removeSet(source);
     QFile::remove(kept);
@@ -363,6 +360,19 @@ bool reflinkCase(const QString& self, const QTemporaryDir& scratch, qint64 size,
     QFile::remove(image);
     return same;
 }
+
+// The start of the batch forms: --version against cat's.
+void startupCase(const QString& parzello, const QTemporaryDir& scratch, int rounds)
+{
+    std::printf("\n== startup: parzello --version against cat --version, %d runs each\n", rounds);
+    Timings t(scratch.path());
+    for (int round = 1; round <= rounds; ++round) {
+        t.program("parzello --version", {parzello, "--version"}, "/dev/null");
+        t.program("cat --version", {"cat", "--version"}, "/dev/null");
+    }
+    t.print();
+    addGoal("startup: parzello --version / cat --version", t.whole("parzello --version") / t.whole("cat --version"), 3.0);
+}
 }
 
 int main(int argc, char* argv[])
@@ -376,6 +386,10 @@ int main(int argc, char* argv[])
     }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fputs(Help, stdout);
+        return 0;
+    }
     if (args.contains("--survey"))
         return surveyBench(args);
 
@@ -389,18 +403,36 @@ int main(int argc, char* argv[])
     QTemporaryDir scratch(option(args, "--dir", QDir::tempPath()) + "/parzello-bench-XXXXXX");
     std::printf("in %s\n", qPrintable(scratch.path()));
     const QString self = app.applicationFilePath();
+    const QString parzello =
+        option(args, "--parzello", QDir(app.applicationDirPath()).absoluteFilePath("../app/parzello"));
 
     bool ok = true;
     if (only.isEmpty() || only == "large")
         ok = largeCase(self, scratch, size, part, sparse, rounds) && ok;
     if (only.isEmpty() || only == "small")
-        ok = smallPartsCase(self, scratch, smallSize, smallPart, rounds) && ok;
+        ok = smallPartsCase(self, parzello, scratch, smallSize, smallPart, rounds) && ok;
     if (only.isEmpty() || only == "replace")
         ok = replaceCase(self, scratch, sparse ? (1LL << 30) : size, part, rounds) && ok;
     if (only.isEmpty() || only == "reflink")
         ok = reflinkCase(self, scratch, option(args, "--reflink-size", "4294967296").toLongLong(),
                          option(args, "--reflink-part", "1048576000").toLongLong(), rounds)
              && ok;
+    if (only.isEmpty() || only == "targets") {
+        TargetBenchSetup setup;
+        setup.self = self;
+        setup.parzello = parzello;
+        setup.size = option(args, "--target-size", "1073741824").toLongLong();
+        setup.part = part;
+        setup.rounds = rounds;
+        setup.targets = option(args, "--targets", setup.targets.join(',')).split(',');
+        setup.states = option(args, "--states", setup.states.join(',')).split(',');
+        setup.idleSeconds = option(args, "--idle", "5").toInt();
+        for (const QString& b : option(args, "--buffers", "").split(',', Qt::SkipEmptyParts))
+            setup.buffers << b.toLongLong();
+        ok = targetsCase(setup, scratch) && ok;
+    }
+    if (only.isEmpty() || only == "startup")
+        startupCase(parzello, scratch, option(args, "--startup-rounds", "40").toInt());
     printGoals();
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "JoinStart.h"
 #include "PartSet.h"
 #include "SplitJob.h"
+#include "SysFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +44,26 @@ void writeSparseFile(const QString& path, qint64 size)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QVERIFY(file.resize(size));
+}
+
+void writeHoledFile(const QString& path, qint64 size, const QList<std::pair<qint64, qint64>>& data)
+{
+    writeSparseFile(path, size);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QRandomGenerator random(7);
+    for (const auto& [offset, length] : data) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        for (char& c : bytes)
+            c = char(random.bounded(1, 256));
+        QVERIFY(file.seek(offset));
+        QCOMPARE(file.write(bytes), length);
+    }
+}
+
+qint64 allocatedBytes(const QString& path)
+{
+    return statusOf(path, true).allocated;
 }
 
 QByteArray readFile(const QString& path)

@@ -5,9 +5,11 @@
 #include "VolumeProbe.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -16,6 +18,11 @@
 void writeRandomFile(const QString& path, qint64 size, quint32 seed = 1);
 // A file of size bytes that takes no disk space.
 void writeSparseFile(const QString& path, qint64 size);
+// A file of size bytes that holds pseudo-random bytes in the given
+// stretches (offset, length) and holes everywhere else.
+void writeHoledFile(const QString& path, qint64 size, const QList<std::pair<qint64, qint64>>& data);
+// The bytes a file's blocks take on disk.
+qint64 allocatedBytes(const QString& path);
 QByteArray readFile(const QString& path);
 // True when both files hold the same bytes (streamed, for large files).
 bool sameContent(const QString& a, const QString& b);

@@ -2,6 +2,7 @@
 // normal user skips them with the reason; root skips only a file system the
 // kernel lacks (this one has no vfat), and fails where a mount fails.
 #include "JoinJob.h"
+#include "JoinStart.h"
 #include "PartSet.h"
 #include "Skips.h"
 #include "SplitJob.h"
@@ -19,7 +20,8 @@
 
 namespace {
 // Makes a file system of the given type in an image file and mounts it.
-bool mountImage(const QTemporaryDir& dir, const QString& mkfs, const QStringList& options, qint64 size)
+bool mountImage(const QTemporaryDir& dir, const QString& mkfs, const QStringList& options, qint64 size,
+                const QString& mountOptions = "loop")
 {
     const QString image = dir.filePath("image");
     QFile file(image);
@@ -29,7 +31,7 @@ bool mountImage(const QTemporaryDir& dir, const QString& mkfs, const QStringList
     if (!runTool(mkfs, options + QStringList{image}))
         return false;
     QDir(dir.path()).mkdir("mnt");
-    return runTool("mount", {"-o", "loop", image, dir.filePath("mnt")});
+    return runTool("mount", {"-o", mountOptions, image, dir.filePath("mnt")});
 }
 
 void unmountImage(const QTemporaryDir& dir)
@@ -164,6 +166,68 @@ private slots:
         QVERIFY2(part.contains("shared") == shared, part.constData());
         // The first part starts and ends where a clone may, whatever its size.
         QVERIFY2(joined.contains("shared"), joined.constData());
+    }
+
+    // Onto another file system the kernel cannot copy and off it again,
+    // the read/write path keeps a sparse file's holes: the parts and the
+    // joined result hold the very bytes in about the data's blocks. A file
+    // that ends in a hole gets its full size all the same.
+    void holesOntoAnotherFileSystem_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("allowKernelCopy");
+        QTest::newRow("tmpfs") << "tmpfs" << true;
+        QTest::newRow("tmpfs, read/write only") << "tmpfs" << false;
+        QTest::newRow("xfs") << "xfs" << true;
+    }
+    void holesOntoAnotherFileSystem()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, allowKernelCopy);
+        SKIP_UNLESS_MOUNTABLE(type);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("back");
+        const QString source = dir.filePath("sparse.img");
+        const QList<std::pair<qint64, qint64>> data{{1048576 + 123, 1048576}, {20971520 + 4097, 2 << 20},
+                                                    {47185920 - 5, 1048576}};
+        writeHoledFile(source, 64 << 20, data);
+        // XFS allocates ahead of a growing file, and a part that ends in a
+        // hole is extended over those blocks: a small allocation size keeps
+        // the count to what was written.
+        QVERIFY(QDir(dir.path()).mkdir("mnt"));
+        if (type == "tmpfs")
+            QVERIFY2(mountSmallTmpfs(dir.filePath("mnt"), "80m"), "mount refused a tmpfs");
+        else
+            QVERIFY2(mountImage(dir, "mkfs.xfs", {"-q"}, 300 << 20, "loop,allocsize=64k"),
+                     "mkfs.xfs (xfsprogs) or the mount failed");
+        CopyOptions copy;
+        copy.allowKernelCopy = allowKernelCopy;
+        RunControl control;
+        SplitRequest split{source, (10 << 20) + 3, copy};
+        split.targetFolder = dir.filePath("mnt");
+        const RunResult splitResult = splitFile(split, control);
+        const QString base = dir.filePath("mnt/sparse.img");
+        qint64 partsAllocated = 0;
+        for (const QString& name : setNames(base))
+            partsAllocated += allocatedBytes(dir.filePath("mnt/" + name));
+        JoinRequest join = joinRequestFor(base, surveySet(base), copy);
+        join.targetFolder = dir.filePath("back");
+        const RunResult joinResult = joinParts(join, control);
+        const int parts = int(setNames(base).size());
+        if (type == "tmpfs")
+            unmount(dir.filePath("mnt"));
+        else
+            unmountImage(dir);
+
+        QCOMPARE(splitResult.outcome, RunResult::Finished);
+        QCOMPARE(joinResult.outcome, RunResult::Finished);
+        QCOMPARE(parts, 7);
+        const QString joined = dir.filePath("back/sparse.img");
+        QCOMPARE(QFileInfo(joined).size(), 64 << 20);
+        QVERIFY(sameContent(joined, source));
+        const qint64 dataBytes = 4 << 20, slack = 1 << 20;
+        QVERIFY2(partsAllocated <= dataBytes + slack, qPrintable(QString::number(partsAllocated)));
+        QVERIFY2(allocatedBytes(joined) <= dataBytes + slack, qPrintable(QString::number(allocatedBytes(joined))));
     }
 
     void fat()

@@ -69,25 +69,34 @@ private slots:
         QCOMPARE(QFileInfo(source).size(), size);
     }
 
-    // Holes of a sparse source are kept as holes; the parts read the same.
+    // Holes of a sparse source stay holes on every copy path; the parts
+    // read the same as GNU's, and take about the data's blocks, not more.
+    void holesAcrossPartBoundaries_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("kernel copy") << "kernel copy";
+        QTest::newRow("fallback") << "fallback";
+        QTest::newRow("tiny buffer") << "tiny buffer";
+    }
     void holesAcrossPartBoundaries()
     {
+        QFETCH(QString, mode);
         QTemporaryDir dir;
         const QString source = dir.filePath("holes.img");
-        writeSparseFile(source, 3 * 1048576 + 5);
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        for (const qint64 at : {qint64(0), qint64(1572864), qint64(3 * 1048576 - 100000)}) {
-            file.seek(at);
-            file.write(QByteArray(100000, char(at % 97 + 1)));
-        }
-        file.close();
+        // Data at the start, across a part boundary and just before the end,
+        // which is a hole.
+        writeHoledFile(source, 3 * 1048576 + 5,
+                       {{0, 100000}, {1572864, 100000}, {3 * 1048576 - 100000, 100000 - 7}});
         const qint64 partSize = 1048576 - 3;
-        QCOMPARE(runSplit(source, partSize).outcome, RunResult::Finished);
+        QCOMPARE(runSplit(source, partSize, copyMode(mode)).outcome, RunResult::Finished);
         QVERIFY(gnuSplit(source, partSize, dir.filePath("gnu.dd")));
         QCOMPARE(setNames(source).size(), 4);
-        for (int n = 1; n <= 4; ++n)
+        qint64 allocated = 0;
+        for (int n = 1; n <= 4; ++n) {
             QVERIFY(sameContent(partFileName(source, n), partFileName(dir.filePath("gnu"), n)));
+            allocated += allocatedBytes(partFileName(source, n));
+        }
+        QVERIFY2(allocated <= 300000 + 8 * 65536, qPrintable(QString::number(allocated)));
     }
 
     // Sizes and offsets past 4 GiB, and a part size over 2 GiB.

@@ -7,8 +7,11 @@
 #include <memory>
 
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#endif
+#ifndef Q_OS_WIN
 #include <unistd.h>
 #endif
 
@@ -20,17 +23,17 @@ constexpr qint64 KernelChunk = 8 << 20;
 // one call per part of up to a gigabyte.
 constexpr qint64 CloneChunk = 1 << 30;
 
-#ifdef Q_OS_LINUX
-enum class KernelStep { Copied, Unsupported, Failed };
+enum class Step { Copied, Unsupported, Failed };
 
 // Where the next hole of the input starts and where its next data starts,
-// from inOffset on; false where the file system cannot tell.
+// from inOffset on; false where the system cannot tell.
 struct Extent {
     qint64 dataStart;
     qint64 holeStart;
 };
 bool nextExtent(SysFile& in, qint64 inOffset, Extent& extent)
 {
+#ifdef SEEK_DATA
     const off_t data = ::lseek(in.fd(), off_t(inOffset), SEEK_DATA);
     if (data < 0) {
         if (errno != ENXIO)
@@ -47,25 +50,70 @@ bool nextExtent(SysFile& in, qint64 inOffset, Extent& extent)
     extent.dataStart = data;
     extent.holeStart = hole;
     return true;
+#else
+    Q_UNUSED(in);
+    Q_UNUSED(inOffset);
+    Q_UNUSED(extent);
+    return false;
+#endif
 }
 
-// The kernel refuses some pairs of files (other file systems, pipes and devices,
-// old kernels) or returns 0 where data remains; the read/write path then
-// takes over. Errors that say nothing about which side failed are also left
-// to that path, which reports them against the right file. Holes of a
-// sparse input are skipped, so the output gets the same holes and reads the
-// same zeros.
-KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                      const CopyProgress& progress, CopyOutcome& outcome)
+// Every run flushes what it wrote before it names it. Asking the disk to
+// start writing every few megabytes lets it write while the copy goes on,
+// instead of all of it in the flush at the end; errors are left to that
+// flush. unpushed is what was written, and not yet pushed, up to end; it
+// is pushed once it reaches PushEvery, or at once with all.
+constexpr qint64 PushEvery = 8 << 20;
+void pushToDisk(SysFile& out, qint64 end, qint64& unpushed, bool all)
+{
+    if (unpushed == 0 || (!all && unpushed < PushEvery))
+        return;
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(out.fd(), off64_t(end - unpushed), off64_t(unpushed), SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(out);
+    Q_UNUSED(end);
+#endif
+    unpushed = 0;
+}
+
+// Copies the range stretch of data by stretch of data with copyData, and
+// skips the holes of a sparse input: the output gets a hole there by not
+// being written, and a resize where the range ends in one, so it reads the
+// same zeros. copyData(chunk, stop) copies up to chunk bytes at the current
+// offsets and returns how many, or 0 with stop set to how the whole copy
+// ends (Failed with the outcome filled in, or Unsupported to hand the rest
+// to another path).
+template <typename CopyData>
+Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
+                       qint64 maxChunk, const CopyProgress& progress, CopyOutcome& outcome, CopyData&& copyData)
 {
     bool endsInHole = false;
-    const auto finish = [&](KernelStep step) {
-        if (endsInHole && step != KernelStep::Failed && !out.resize(outOffset)) {
+    const auto finish = [&](Step step) {
+        if (endsInHole && step != Step::Failed && !out.resize(outOffset)) {
             outcome.status = CopyOutcome::WriteFailed;
             outcome.error = out.error();
-            return KernelStep::Failed;
+            return Step::Failed;
         }
         return step;
+    };
+    qint64 unpushed = 0;
+    const auto advance = [&](qint64 n, bool data) {
+        if (data) {
+            unpushed += n;
+            pushToDisk(out, outOffset + n, unpushed, false);
+        } else {
+            pushToDisk(out, outOffset, unpushed, true);
+        }
+        inOffset += n;
+        outOffset += n;
+        remaining -= n;
+        outcome.copied += n;
+        if (progress && !progress(n)) {
+            outcome.status = CopyOutcome::Cancelled;
+            return false;
+        }
+        return true;
     };
     // Holes are looked for only in files that had fewer blocks than bytes
     // when they were opened, and once per stretch of data: on some file
@@ -73,67 +121,76 @@ KernelStep kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOf
     bool holesKnown = in.statusAtOpen().sparse();
     Extent extent{-1, -1};
     while (remaining > 0) {
-        qint64 chunk = qMin(remaining, KernelChunk);
+        qint64 chunk = qMin(remaining, maxChunk);
         if (holesKnown && inOffset >= extent.holeStart)
             holesKnown = nextExtent(in, inOffset, extent);
         if (holesKnown) {
             if (extent.dataStart > inOffset) {
                 const FileStatus now = in.currentStatus();
-                if (now.kind != FileKind::Regular || inOffset >= now.size)
-                    return finish(KernelStep::Unsupported); // the input ends here
+                if (now.kind != FileKind::Regular || inOffset >= now.size) {
+                    outcome.status = CopyOutcome::EndOfInput; // it shrank meanwhile
+                    return Step::Failed;
+                }
                 const qint64 hole = std::min({extent.dataStart - inOffset, remaining, now.size - inOffset});
                 endsInHole = true;
-                inOffset += hole;
-                outOffset += hole;
-                remaining -= hole;
-                outcome.copied += hole;
-                if (progress && !progress(hole)) {
-                    outcome.status = CopyOutcome::Cancelled;
-                    return KernelStep::Failed;
-                }
+                if (!advance(hole, false))
+                    return Step::Failed;
                 continue;
             }
             chunk = qMin(chunk, extent.holeStart - inOffset);
         }
-        loff_t inOff = loff_t(inOffset);
-        loff_t outOff = loff_t(outOffset);
-        const ssize_t n = ::copy_file_range(in.fd(), &inOff, out.fd(), &outOff, size_t(chunk), 0);
-        if (n < 0) {
-            if (errno == EINTR)
+        Step stop = Step::Failed;
+        const qint64 n = copyData(chunk, stop);
+        if (n <= 0)
+            return finish(stop);
+        endsInHole = false;
+        if (!advance(n, true))
+            return Step::Failed;
+    }
+    return finish(Step::Copied);
+}
+
+#ifdef Q_OS_LINUX
+// The kernel refuses some pairs of files (other file systems, pipes and devices,
+// old kernels) or returns 0 where data remains; the read/write path then
+// takes over. Errors that say nothing about which side failed are also left
+// to that path, which reports them against the right file.
+Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
+                const CopyProgress& progress, CopyOutcome& outcome)
+{
+    const auto copyFileRange = [&](qint64 chunk, Step& stop) -> qint64 {
+        for (;;) {
+            loff_t inOff = loff_t(inOffset);
+            loff_t outOff = loff_t(outOffset);
+            const ssize_t n = ::copy_file_range(in.fd(), &inOff, out.fd(), &outOff, size_t(chunk), 0);
+            if (n > 0)
+                return n;
+            if (n < 0 && errno == EINTR)
                 continue;
-            if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) {
+            if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) {
                 outcome.status = CopyOutcome::WriteFailed;
                 outcome.error = errno;
-                return KernelStep::Failed;
+                stop = Step::Failed;
+            } else {
+                stop = Step::Unsupported;
             }
-            return finish(KernelStep::Unsupported);
+            return 0;
         }
-        if (n == 0)
-            return finish(KernelStep::Unsupported);
-        endsInHole = false;
-        inOffset += n;
-        outOffset += n;
-        remaining -= n;
-        outcome.copied += n;
-        if (progress && !progress(n)) {
-            outcome.status = CopyOutcome::Cancelled;
-            return KernelStep::Failed;
-        }
-    }
-    return finish(KernelStep::Copied);
+    };
+    return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, copyFileRange);
 }
 
 // Shares the input's blocks with the output where both offsets are whole
 // blocks and the range is too, or ends where the input does. A clone says
 // nothing of how much it shared, so an input that shrank meanwhile is
 // caught by looking at its size afterwards.
-KernelStep cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                       qint64 blockSize, const CopyProgress& progress, CopyOutcome& outcome)
+Step cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
+                 qint64 blockSize, const CopyProgress& progress, CopyOutcome& outcome)
 {
     const qint64 inputEnd = in.statusAtOpen().size;
     if (inOffset % blockSize != 0 || outOffset % blockSize != 0
         || (remaining % blockSize != 0 && inOffset + remaining != inputEnd))
-        return KernelStep::Unsupported;
+        return Step::Unsupported;
     while (remaining > 0) {
         const qint64 chunk = qMin(remaining, CloneChunk);
         file_clone_range range{in.fd(), quint64(inOffset), quint64(chunk), quint64(outOffset)};
@@ -141,12 +198,12 @@ KernelStep cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
             if (errno == EINTR)
                 continue;
             outcome.cloneRefused = true;
-            return KernelStep::Unsupported;
+            return Step::Unsupported;
         }
         const FileStatus now = in.currentStatus();
         if (now.kind != FileKind::Regular || now.size < inOffset + chunk) {
             outcome.status = CopyOutcome::EndOfInput;
-            return KernelStep::Failed;
+            return Step::Failed;
         }
         inOffset += chunk;
         outOffset += chunk;
@@ -154,10 +211,10 @@ KernelStep cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
         outcome.copied += chunk;
         if (progress && !progress(chunk)) {
             outcome.status = CopyOutcome::Cancelled;
-            return KernelStep::Failed;
+            return Step::Failed;
         }
     }
-    return KernelStep::Copied;
+    return Step::Copied;
 }
 #endif
 }
@@ -171,44 +228,36 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffs
 #ifdef Q_OS_LINUX
     if (options.allowKernelCopy && options.cloneBlockSize > 0 && remaining > 0) {
         if (cloneBlocks(in, inOffset, out, outOffset, remaining, options.cloneBlockSize, progress, outcome)
-            != KernelStep::Unsupported)
+            != Step::Unsupported)
             return outcome;
     }
     if (options.allowKernelCopy) {
         switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome)) {
-        case KernelStep::Copied: return outcome;
-        case KernelStep::Failed: return outcome;
-        case KernelStep::Unsupported: break;
+        case Step::Copied: return outcome;
+        case Step::Failed: return outcome;
+        case Step::Unsupported: break;
         }
     }
 #endif
 
     const qint64 bufferSize = qMax<qint64>(1, qMin(options.bufferSize, remaining));
     std::unique_ptr<char[]> buffer(new char[size_t(bufferSize)]);
-    while (remaining > 0) {
-        const qint64 got = in.readAt(buffer.get(), qMin(bufferSize, remaining), inOffset);
+    const auto readWrite = [&](qint64 chunk, Step& stop) -> qint64 {
+        const qint64 got = in.readAt(buffer.get(), chunk, inOffset);
         if (got < 0) {
             outcome.status = CopyOutcome::ReadFailed;
             outcome.error = in.error();
-            return outcome;
-        }
-        if (got == 0) {
+        } else if (got == 0) {
             outcome.status = CopyOutcome::EndOfInput;
-            return outcome;
-        }
-        if (!out.writeAllAt(buffer.get(), got, outOffset)) {
+        } else if (!out.writeAllAt(buffer.get(), got, outOffset)) {
             outcome.status = CopyOutcome::WriteFailed;
             outcome.error = out.error();
-            return outcome;
+        } else {
+            return got;
         }
-        inOffset += got;
-        outOffset += got;
-        remaining -= got;
-        outcome.copied += got;
-        if (progress && !progress(got)) {
-            outcome.status = CopyOutcome::Cancelled;
-            return outcome;
-        }
-    }
+        stop = Step::Failed;
+        return 0;
+    };
+    copySkippingHoles(in, inOffset, out, outOffset, remaining, bufferSize, progress, outcome, readWrite);
     return outcome;
 }

@@ -9,8 +9,15 @@ struct CopyOptions {
     // Let the kernel copy (copy_file_range, clones) where it can; off forces
     // the read/write path everywhere.
     bool allowKernelCopy = true;
-    // Buffer of the read/write path.
-    qint64 bufferSize = 1 << 20;
+    // Buffer of the read/write path (other file systems, pipes). The page
+    // cache takes its blocks in the size of the writes: 1 MiB writes wait
+    // for 1 MiB of contiguous memory, which a machine whose free memory is
+    // fragmented, or handed back to a host, is slow to find: a split into
+    // another file system then took up to 6 times as long as `split -b`
+    // (which writes 128 KiB) to its exit, twice as long with a sync after
+    // both. 256 KiB was the fastest or close to it in every memory state
+    // measured (see the README's benchmark).
+    qint64 bufferSize = 256 << 10;
     // Block size of a file system whose files can share blocks (XFS with
     // reflink, btrfs); 0 where they cannot. A range whose offsets and length
     // are whole blocks (or whose end is the input's end) is then cloned in
