@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -213,6 +214,51 @@ private slots:
         QCOMPARE(join.failure, RunResult::NoSpace);
         QCOMPARE(folderEntries(stick), QStringList());
         unmount(stick);
+    }
+
+    // "Finished" means on the disk: an XFS shut down right after a split
+    // or a join into it ends, without flushing its log (a stick pulled at
+    // the finish notice), holds every part and the result whole once it is
+    // mounted again.
+    void finishedMeansOnTheDisk_data()
+    {
+        QTest::addColumn<bool>("join");
+        QTest::newRow("split") << false;
+        QTest::newRow("join") << true;
+    }
+    void finishedMeansOnTheDisk()
+    {
+        QFETCH(bool, join);
+        REQUIRE_ROOT("mounting XFS");
+        QTemporaryDir dir;
+        const QString image = dir.filePath("image");
+        QFile file(image);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(300 << 20));
+        file.close();
+        QVERIFY2(runTool("mkfs.xfs", {"-q", image}), "mkfs.xfs (xfsprogs) failed");
+        QDir(dir.path()).mkdir("mnt");
+        const QString mnt = dir.filePath("mnt");
+        QVERIFY2(runTool("mount", {"-o", "loop", image, mnt}), "mounting an XFS image failed");
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 44 << 20);
+        if (join)
+            QVERIFY(runSplit(source, 4 << 20).outcome == RunResult::Finished);
+        const RunResult run = join ? joinInto(source, mnt) : splitInto(source, 4 << 20, mnt);
+        QCOMPARE(run.outcome, RunResult::Finished);
+        // No flush of the log: what the run did not put on the disk is lost.
+        QVERIFY2(runTool("xfs_io", {"-x", "-c", "shutdown", mnt}), "xfs_io -x -c shutdown failed");
+        runTool("umount", {mnt});
+        QVERIFY(runTool("mount", {"-o", "loop", image, mnt}));
+        const auto unmountLater = qScopeGuard([&] { runTool("umount", {mnt}); });
+        if (join) {
+            QVERIFY(sameContent(mnt + "/a.bin", source));
+        } else {
+            QCOMPARE(setNames(mnt + "/a.bin").size(), 11);
+            QByteArray joined;
+            for (int n = 1; n <= 11; ++n)
+                joined += readFile(partFileName(mnt + "/a.bin", n));
+            QCOMPARE(joined, readFile(source));
+        }
     }
 
     // A target that fails during the run (here XFS shut down, as a pulled
