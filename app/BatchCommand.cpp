@@ -226,9 +226,11 @@ int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress&
     progress.attach(control);
     const RunResult run = joinParts(start.request, control);
     progress.end();
-    if (run.outcome == RunResult::Finished)
+    if (run.outcome == RunResult::Finished) {
         out.finish(joinFinishLine(run.written, run.totalSize, run.replaced, language, QLocale()));
-    else
+        if (run.keptParts > 0)
+            out.message(GetTextOrDefault(QStringLiteral("IDS_207"), language).arg(QLocale().toString(run.keptParts)));
+    } else
         out.notice(describeJoinResult(run, start.destination, language));
     return int(exitClassOf(run));
 }

@@ -264,12 +264,16 @@ private slots:
     void destinationChangedDuringJoin_data()
     {
         QTest::addColumn<bool>("existedAtStart");
-        QTest::newRow("a file appears") << false;
-        QTest::newRow("the file to replace is rewritten") << true;
+        QTest::addColumn<bool>("beforeTheRun");
+        QTest::newRow("a file appears") << false << false;
+        QTest::newRow("a file appears between Start and the run") << false << true;
+        QTest::newRow("the file to replace is rewritten") << true << false;
+        QTest::newRow("the file to replace is rewritten before the run") << true << true;
     }
     void destinationChangedDuringJoin()
     {
         QFETCH(bool, existedAtStart);
+        QFETCH(bool, beforeTheRun);
         QTemporaryDir dir;
         const QString base = dir.filePath("r");
         writeRandomFile(base, 5000, 1);
@@ -281,12 +285,16 @@ private slots:
         const JoinStart plan = planJoin(base, nullptr, QString());
         QCOMPARE(plan.kind, existedAtStart ? JoinStart::AskBeforeReplacing : JoinStart::Run);
         RunControl control;
-        control.between = [&](RunStep now) {
-            if (now == RunStep::BeforeNaming)
-                writeRandomFile(base, 9, 3); // "IMPORTANT"
-        };
+        if (beforeTheRun)
+            writeRandomFile(base, 9, 3); // "IMPORTANT"
+        else
+            control.between = [&](RunStep now) {
+                if (now == RunStep::BeforeNaming)
+                    writeRandomFile(base, 9, 3);
+            };
         const RunResult result = joinParts(plan.request, control);
         QCOMPARE(result.failure, RunResult::Changed);
+        QCOMPARE(exitClassOf(result), ExitClass::Failed);
         QCOMPARE(result.fileName, base);
         QCOMPARE(readFile(base).size(), 9);
         QCOMPARE(folderEntries(dir.path()), QStringList({"r", "r.dd0001", "r.dd0002", "r.dd0003"}));
@@ -317,6 +325,26 @@ private slots:
         QCOMPARE(readFile(base), original);
         QCOMPARE(folderEntries(dir.path()), QStringList({"d", "d.dd0001"}));
         QVERIFY(readFile(partFileName(base, 1)).startsWith("NEWDATA"));
+    }
+
+    // Parts that are hard links of each other are one file: deleting the
+    // first name moves the change time of the others, which is no change.
+    void hardLinkedPartsAllDeleted()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("x");
+        writeRandomFile(partFileName(base, 1), 4, 1);
+        QCOMPARE(::link(QFile::encodeName(partFileName(base, 1)).constData(),
+                        QFile::encodeName(partFileName(base, 2)).constData()),
+                 0);
+        writeRandomFile(partFileName(base, 3), 2, 2);
+        const JoinStart plan = planJoin(base, nullptr, QString(), {}, nullptr, true);
+        RunControl control;
+        const RunResult result = joinParts(plan.request, control);
+        QCOMPARE(result.outcome, RunResult::Finished);
+        QCOMPARE(result.keptParts, 0);
+        QCOMPARE(folderEntries(dir.path()), QStringList({"x"}));
+        QCOMPARE(readFile(base).size(), 10);
     }
 
     // Parts that another user owns in a sticky folder cannot be deleted by

@@ -214,7 +214,9 @@ private slots:
         QTest::newRow("in out, a link to a part") << "out link to part 1" << "out" << int(JoinStart::Refused)
                                                   << int(RunResult::OwnPart) << 0 << qint64(3) << refusedExit;
         QTest::newRow("in out, a link to /dev/null") << "out link to null" << "out" << int(JoinStart::Refused)
-                                                     << int(RunResult::NotRegular) << EINVAL << qint64(3) << int(ExitClass::Failed);
+                                                     << int(RunResult::NotRegular) << EINVAL << qint64(3) << refusedExit;
+        QTest::newRow("a link to nothing as the result") << "link to nothing" << "" << int(JoinStart::AskBeforeReplacing)
+                                                         << none << 0 << qint64(3) << done;
         QTest::newRow("a missing target") << "" << "nowhere" << int(JoinStart::Refused)
                                           << int(RunResult::TargetFolder) << ENOENT << qint64(3) << refusedExit;
     }
@@ -248,6 +250,8 @@ private slots:
             QVERIFY(QFile::link(partFileName(base, 1), base));
         else if (change == "out link to part 1")
             QVERIFY(QFile::link(partFileName(base, 1), dir.filePath("out/a.bin")));
+        else if (change == "link to nothing")
+            QVERIFY(QFile::link(dir.filePath("nowhere/x"), base));
         else if (change == "out link to null")
             QVERIFY(QFile::link("/dev/null", dir.filePath("out/a.bin")));
 
@@ -270,6 +274,35 @@ private slots:
             QCOMPARE(int(batch.kind), kind);
             QCOMPARE(int(batch.refusal.failure), failure);
         }
+    }
+
+    // A run's own failures after it began writing are failures (1), even
+    // where the same kind found by the plan at Start is a refusal (3).
+    void exitClassOfARun_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("byThePlan");
+        QTest::addColumn<int>("exit");
+        const int failed = int(ExitClass::Failed), refused = int(ExitClass::Refused);
+        QTest::newRow("a gap at Start") << int(RunResult::OpenPart) << ENOENT << true << refused;
+        QTest::newRow("a part gone mid-run") << int(RunResult::OpenPart) << ENOENT << false << failed;
+        QTest::newRow("a device as the result") << int(RunResult::NotRegular) << EINVAL << true << refused;
+        QTest::newRow("a pipe as a part") << int(RunResult::NotRegular) << 0 << true << failed;
+        QTest::newRow("the set in use") << int(RunResult::InUse) << 0 << false << refused;
+        QTest::newRow("a full disk mid-run") << int(RunResult::WriteFile) << ENOSPC << false << failed;
+        QTest::newRow("changed mid-run") << int(RunResult::Changed) << 0 << false << failed;
+    }
+    void exitClassOfARun()
+    {
+        QFETCH(int, failure);
+        QFETCH(int, error);
+        QFETCH(bool, byThePlan);
+        QFETCH(int, exit);
+        RunResult result = RunResult::failed(RunResult::Failure(failure), "/d/a.bin", error);
+        result.parts = 3;
+        result.refused = byThePlan;
+        QCOMPARE(int(exitClassOf(result)), exit);
     }
 
     void baseNameOfPart_data()

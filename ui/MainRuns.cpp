@@ -127,9 +127,11 @@ void ParzelloMain::endRun(const RunResult& result)
         return;
     }
     if (result.outcome == RunResult::Finished) {
-        showFinish({joinFinishedText(result.written, result.totalSize, language(), QLocale()),
-                    GetTextOrDefault(QStringLiteral("IDS_113"))},
-                   QFileInfo(result.folder).absoluteFilePath());
+        Notice finish{joinFinishedText(result.written, result.totalSize, language(), QLocale()),
+                      GetTextOrDefault(QStringLiteral("IDS_113"))};
+        if (result.keptParts > 0)
+            finish.informative = GetTextOrDefault(QStringLiteral("IDS_207")).arg(QLocale().toString(result.keptParts));
+        showFinish(finish, QFileInfo(result.folder).absoluteFilePath());
         return;
     }
     // A long run ends while the user works elsewhere: the task bar says so.

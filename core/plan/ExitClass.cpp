@@ -19,9 +19,12 @@ ExitClass exitClassOf(const RunResult& result)
     case RunResult::OwnPart:
     case RunResult::EmptySet:
         return ExitClass::Refused;
-    case RunResult::OpenPart: // a gap in a set that has parts; no part at all is a missing file
-        return result.parts > 0 && (result.error == ENOENT || result.error == EISDIR) ? ExitClass::Refused
-                                                                                       : ExitClass::Failed;
+    case RunResult::OpenPart: // a gap the plan found in a set that has parts; no part at all is a missing file
+        return result.refused && result.parts > 0 && (result.error == ENOENT || result.error == EISDIR)
+                   ? ExitClass::Refused
+                   : ExitClass::Failed;
+    case RunResult::NotRegular: // a pipe or device under the result's name (a part's or the source's is input)
+        return result.refused && result.error == EINVAL ? ExitClass::Refused : ExitClass::Failed;
     case RunResult::CreateResult:
         return result.error == EFBIG || result.error == EISDIR ? ExitClass::Refused : ExitClass::Failed;
     case RunResult::CreatePart: // a part's name too long for the folder is found by the plan

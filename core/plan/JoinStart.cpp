@@ -158,6 +158,7 @@ JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QStr
     const auto refuse = [&](RunResult refusal) {
         plan.kind = JoinStart::Refused;
         plan.refusal = std::move(refusal);
+        plan.refusal.refused = true;
         plan.request = {};
         return plan;
     };
@@ -223,7 +224,13 @@ JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QStr
             there.refusal.fileName = plan.destination;
         return refuse(there.refusal);
     }
-    plan.existing = destination->statusOf(result.fileName(), true);
+    // Whatever has the name counts, a link to nothing too: it is what is
+    // replaced. The question shows what a live link leads to.
+    const FileStatus own = destination->statusOf(result.fileName(), false);
+    const FileStatus followed = destination->statusOf(result.fileName(), true);
+    plan.existing = followed.kind != FileKind::Missing ? followed : own;
+    plan.request.planned = true;
+    plan.request.plannedExisting = own;
     plan.kind = plan.existing.kind != FileKind::Missing ? JoinStart::AskBeforeReplacing : JoinStart::Run;
     return plan;
 }

@@ -86,6 +86,7 @@ SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const
     const auto refuse = [&](RunResult refusal) {
         plan.kind = SplitStart::Refused;
         plan.refusal = std::move(refusal);
+        plan.refusal.refused = true;
         return plan;
     };
     SysFile source;

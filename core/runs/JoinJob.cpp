@@ -96,10 +96,18 @@ std::shared_ptr<const Folder> opened(const std::shared_ptr<const Folder>& given,
 RunResult deleteJoinedParts(const Folder& folder, const QString& baseFileName, const QList<FileStatus>& joined)
 {
     RunResult done;
+    QList<FileIdentity> removed;
     for (qsizetype i = 0; i < joined.size(); ++i) {
         const QString name = partFileName(baseFileName, i + 1);
-        // A part replaced or written to since is not the one joined: it stays.
-        const int error = folder.removeIfUnchanged(name, joined[i].identity, joined[i].changed);
+        // A part replaced or written to since is not the one joined: it
+        // stays. Removing one name of a file moves its change time: for its
+        // other names (parts that are hard links of each other) that is no
+        // change.
+        const bool seenBefore = removed.contains(joined[i].identity);
+        const int error = seenBefore ? folder.removeIfSame(name, joined[i].identity)
+                                     : folder.removeIfUnchanged(name, joined[i].identity, joined[i].changed);
+        if (error == 0)
+            removed.append(joined[i].identity);
         if (error == ESTALE)
             ++done.keptParts;
         if (error != 0 && error != ESTALE && error != ENOENT) {
@@ -160,6 +168,16 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
             plan.refusal.fileName = written;
         return plan.refusal;
     }
+    // Only what the user agreed to at Start is replaced: something else
+    // under the name now fails the run before anything is written.
+    const FileStatus& agreed = request.planned ? request.plannedExisting : plan.existing;
+    const auto same = [](const FileStatus& a, const FileStatus& b) {
+        if (a.kind == FileKind::Missing || b.kind == FileKind::Missing)
+            return a.kind == b.kind;
+        return !a.identity.valid || (a.identity == b.identity && a.changed == b.changed);
+    };
+    if (!same(agreed, plan.existing))
+        return RunResult::failed(RunResult::Changed, written, 0);
     // Private until it is finished: the final mode comes just before the rename.
     if (!replace.create())
         return RunResult::failed(RunResult::CreateResult, written, replace.error());
@@ -177,7 +195,7 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
         if (control.between)
             control.between(RunStep::BeforeNaming);
         const FinalAttributes attributes = finalAttributes(old, seen, replace.file().statusAtOpen().group);
-        if (const int error = replace.commit(attributes, old)) {
+        if (const int error = replace.commit(attributes, agreed)) {
             // Something other than what was planned on has the name now.
             outcome = error == EEXIST || error == ESTALE ? RunResult::failed(RunResult::Changed, written, 0)
                                                          : RunResult::failed(RunResult::WriteFile, written, error);

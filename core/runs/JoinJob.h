@@ -27,6 +27,11 @@ struct JoinRequest {
     std::shared_ptr<const Folder> destinationFolder = nullptr;
     // The bytes each part's blocks take, as the survey saw them (-1 unknown).
     QList<qint64> partAllocated = {};
+    // What had the destination's name when the plan was made (a link not
+    // followed), which the user agreed to replace, or nothing: only that is
+    // replaced. Without a plan, what the run finds there.
+    bool planned = false;
+    FileStatus plannedExisting = {};
 };
 
 // The file a request writes: result, or result's file name in the target folder.

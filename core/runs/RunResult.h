@@ -56,6 +56,7 @@ struct RunResult {
     qint64 partSize = 0;
     bool replaced = false;
     qint64 keptParts = 0; // parts a join was to delete that changed since they were read, and stayed
+    bool refused = false; // by the plan at Start: nothing was written
 
     static RunResult failed(Failure failure, const QString& fileName, int error)
     {

@@ -221,6 +221,9 @@ const TextCatalogue& mainCatalogue()
          "Nothing can be written into this folder; nothing was written."},
         {S::Strings, "IDS_205", "Die Datei unter dem Namen des Ergebnisses dürfen Sie nicht ersetzen; es wurde nichts geschrieben.",
          "The file under the result's name cannot be replaced by you; nothing was written."},
+        // After a join that was to delete its parts: how many changed since they were read and stayed.
+        {S::Strings, "IDS_207", "%1 der Teile haben sich nach dem Lesen geändert und wurden nicht gelöscht.",
+         "%1 of the parts changed after they were read and were not deleted."},
         {S::Strings, "IDS_206", "Diesen Teil dürften Sie nach dem Kleben nicht löschen; es wurde nichts geschrieben.",
          "You could not delete this part after the paste; nothing was written."},
 
