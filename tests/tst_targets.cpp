@@ -56,6 +56,16 @@ RunResult joinInto(const QString& result, const QString& target, std::shared_ptr
     return joinParts(request, control);
 }
 
+// Makes a 300 MiB XFS image and mounts it (loop) on mnt, made here.
+bool mountXfsImage(const QString& image, const QString& mnt)
+{
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(300 << 20))
+        return false;
+    file.close();
+    return runTool("mkfs.xfs", {"-q", image}) && QDir().mkpath(mnt) && runTool("mount", {"-o", "loop", image, mnt});
+}
+
 #define REQUIRE_ROOT(what)                                                                                             \
     if (::geteuid() != 0)                                                                                              \
     QSKIP(what " needs root")
@@ -232,13 +242,8 @@ private slots:
         REQUIRE_ROOT("mounting XFS");
         QTemporaryDir dir;
         const QString image = dir.filePath("image");
-        QFile file(image);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(300 << 20));
-        file.close();
-        QVERIFY2(runTool("mkfs.xfs", {"-q", image}), "mkfs.xfs (xfsprogs) failed");
-        QDir(dir.path()).mkdir("mnt");
         const QString mnt = dir.filePath("mnt");
-        QVERIFY2(runTool("mount", {"-o", "loop", image, mnt}), "mounting an XFS image failed");
+        QVERIFY2(mountXfsImage(image, mnt), "mkfs.xfs (xfsprogs) or the mount of its image failed");
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 44 << 20);
         if (join)
@@ -275,13 +280,8 @@ private slots:
         REQUIRE_ROOT("mounting XFS");
         QTemporaryDir dir;
         const QString image = dir.filePath("image");
-        QFile file(image);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(300 << 20));
-        file.close();
-        QVERIFY2(runTool("mkfs.xfs", {"-q", image}), "mkfs.xfs (xfsprogs) failed");
-        QDir(dir.path()).mkdir("mnt");
         const QString mnt = dir.filePath("mnt");
-        QVERIFY2(runTool("mount", {"-o", "loop", image, mnt}), "mounting an XFS image failed");
+        QVERIFY2(mountXfsImage(image, mnt), "mkfs.xfs (xfsprogs) or the mount of its image failed");
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 32 << 20);
         QFile::copy(source, dir.filePath("a.copy"));

@@ -1,4 +1,5 @@
 #include "Folder.h"
+#include "OpenFlags.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +15,6 @@
 #include <unistd.h>
 #endif
 
-#ifndef O_CLOEXEC
-#define O_CLOEXEC 0
-#endif
-#ifndef O_NOCTTY
-#define O_NOCTTY 0
-#endif
-#ifndef O_NOFOLLOW
-#define O_NOFOLLOW 0
-#endif
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
 
 namespace {
 constexpr qsizetype DefaultNameMax = 255;

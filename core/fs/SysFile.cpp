@@ -1,4 +1,5 @@
 #include "SysFile.h"
+#include "OpenFlags.h"
 
 #include "Folder.h"
 
@@ -26,21 +27,6 @@ using pz_stat_t = struct _stat64;
 using pz_stat_t = struct stat;
 #endif
 
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
-#ifndef O_CLOEXEC
-#define O_CLOEXEC 0
-#endif
-#ifndef O_NONBLOCK
-#define O_NONBLOCK 0
-#endif
-#ifndef O_NOCTTY
-#define O_NOCTTY 0
-#endif
-#ifndef O_NOFOLLOW
-#define O_NOFOLLOW 0
-#endif
 
 #ifdef Q_OS_WIN
 std::wstring nativeName(const QString& path) { return path.toStdWString(); }
