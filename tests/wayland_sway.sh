@@ -25,11 +25,12 @@ stop_job() {
     pkill -KILL -P "$1"
     kill -KILL "$1"
   fi 2>/dev/null
-  wait "$1" 2>/dev/null
+  # What the ended job exits with is no verdict: the checks gave it.
+  wait "$1" 2>/dev/null || true
 }
 cleanup() {
-  [ -n "$APP" ] && stop_job "$APP"
-  [ -n "$SWAY" ] && stop_job "$SWAY"
+  if [ -n "$APP" ]; then stop_job "$APP"; fi
+  if [ -n "$SWAY" ]; then stop_job "$SWAY"; fi
   rm -rf "$RUNTIME" "$APPDIR"
 }
 trap cleanup EXIT
