@@ -1,5 +1,6 @@
 #include "SplitJob.h"
 
+#include "PartFlusher.h"
 #include "PartSet.h"
 #include "PartSizing.h"
 #include "SetLock.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <memory>
 
 namespace {
 // What tells whether an open file changed: its size and modification time,
@@ -151,12 +153,14 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     // Parts of whole blocks share the source's blocks where the file system can.
     copy.cloneBlockSize = plan.volume.kind == VolumeInfo::Kind::SharesExtents ? plan.volume.blockSize : 0;
     SplitStaging staging(*folder, baseFileName);
+    PartFlusher flusher; // after staging: its parts are closed before staging removes any
     PercentTracker tracker(control, total);
     const CopyProgress progress = [&](qint64 bytes) { return tracker.advance(bytes); };
     qint64 offset = 0;
     for (qint64 number = 1; offset < total; ++number) {
         const QString name = folder->filePath(partFileName(baseFileName, number));
-        SysFile part;
+        auto owned = std::make_unique<SysFile>();
+        SysFile& part = *owned;
         if (!staging.createNext(part))
             return unfinished(RunResult::failed(RunResult::CreatePart, name, part.error()));
 
@@ -179,10 +183,15 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         }
         // On the disk before it is named: a finished split is one that
         // survives a stick pulled at the finish notice.
-        if (!part.flush() || !part.setMode(partModeFor(opened, throughLink, part.statusAtOpen().group))
-            || !part.close())
-            return unfinished(RunResult::failed(RunResult::WriteFile, name, part.error()));
+        const quint32 mode = partModeFor(opened, throughLink, part.statusAtOpen().group);
+        flusher.add(std::move(owned), name, mode);
+        if (flusher.failedYet())
+            break;
     }
+    QString unflushed;
+    int flushError = 0;
+    if (!flusher.finish(unflushed, flushError))
+        return unfinished(RunResult::failed(RunResult::WriteFile, unflushed, flushError));
     // Parts cut from a source that grew, shrank or was rewritten meanwhile
     // would not join back to what the source now holds; nor would parts of
     // a file that another one replaced under its name (an editor's save, a

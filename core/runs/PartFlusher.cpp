@@ -1,0 +1,78 @@
+#include "PartFlusher.h"
+
+PartFlusher::~PartFlusher()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void PartFlusher::add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back({std::move(part), name, mode});
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { work(); });
+    }
+    m_wake.notify_all();
+}
+
+bool PartFlusher::finish(QString& failedName, int& error)
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    failedName = m_failedName;
+    error = m_error;
+    return m_failedName.isEmpty();
+}
+
+bool PartFlusher::failedYet() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_failedName.isEmpty();
+}
+
+void PartFlusher::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_closing || !m_queue.empty(); });
+        if (m_queue.empty()) // closing, and nothing left
+            return;
+        // The newest part first: on file systems that keep a journal of
+        // their metadata, its flush commits the older parts' metadata too,
+        // which then costs almost nothing (a set of clones, written in a
+        // millisecond each, would otherwise wait for one commit per part).
+        std::deque<Pending> batch;
+        batch.swap(m_queue);
+        m_busy = true;
+        const bool failedBefore = !m_failedName.isEmpty();
+        lock.unlock();
+        QString failedName;
+        int error = 0;
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            SysFile& file = *it->file;
+            const bool done = failedBefore || !failedName.isEmpty()
+                ? file.close()
+                : file.flush() && file.setMode(it->mode) && file.close();
+            if (!done && failedName.isEmpty() && !failedBefore) {
+                failedName = it->name;
+                error = file.error();
+            }
+        }
+        batch.clear();
+        lock.lock();
+        if (!failedName.isEmpty() && m_failedName.isEmpty()) {
+            m_failedName = failedName;
+            m_error = error;
+        }
+        m_busy = false;
+        if (m_queue.empty())
+            m_idle.notify_all();
+    }
+}
