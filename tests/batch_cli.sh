@@ -105,4 +105,16 @@ for signal in INT TERM HUP; do
   [ -z "$(ls -A . | grep -e '\.pzlk$' -e 'parzello-tmp')" ] || fail "SIG$signal left a lock or temporary: $(ls -A)"
 done
 echo "Ctrl+C, SIGTERM and SIGHUP stop the run: no temporary, no lock"
+
+# The batch and --version need nothing but the program; the window is a module
+# beside it (or where the install puts it), and without it the window's start
+# says so and fails.
+mkdir alone && cp "$BIN" alone/parzello
+BIN="$DIR/w/alone/parzello"
+expect 0 --version
+expect 0 --split a.bin --size 1M --into alone --quiet
+cmp -s alone/a.bin.dd0001 a.bin.dd0001 || fail "the program alone split otherwise"
+expect 1
+grep -q 'installation is incomplete' <<<"$ERR" || fail "no word that the window module is missing: $ERR"
+echo "without the window module: the batch runs, the window says it is missing"
 echo "PASSED"

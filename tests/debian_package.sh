@@ -55,7 +55,8 @@ for f in usr/bin/parzello usr/share/applications/$ID.desktop usr/share/metainfo/
          usr/share/icons/hicolor/scalable/apps/$ID.svg usr/share/mime/packages/$ID.xml \
          usr/share/doc/parzello/copyright usr/share/doc/parzello/changelog.gz usr/share/man/man1/parzello.1.gz \
          usr/share/kio/servicemenus/$ID.cut.desktop usr/share/kio/servicemenus/$ID.paste.desktop \
-         usr/share/nemo/actions/$ID.cut.nemo_action usr/share/nemo/actions/$ID.paste.nemo_action; do
+         usr/share/nemo/actions/$ID.cut.nemo_action usr/share/nemo/actions/$ID.paste.nemo_action \
+         usr/lib/parzello/parzello-window.so; do
   [ -f "$OUT/root/$f" ] || fail "the package lacks /$f"
 done
 file "$OUT/root/usr/bin/parzello" | grep -q ', stripped' || fail "the binary is not stripped"
@@ -78,10 +79,15 @@ timeout 300 apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=12
   || { cat "$OUT/apt.log"; fail "apt-get could not install the package"; }
 [ "$(command -v parzello)" = /usr/bin/parzello ] || fail "parzello is not on PATH after the install"
 [ "$(version_of parzello)" = "Parzello $VERSION" ] || fail "the installed parzello's --version"
+# The window is a module the program opens: it is found where the package put
+# it, and the window stays up until the timeout ends it (124).
+rc=0
+(cd / && HOME="$OUT" XDG_CONFIG_HOME="$OUT/config" QT_QPA_PLATFORM=offscreen timeout 5 parzello >"$OUT/window.log" 2>&1) || rc=$?
+[ "$rc" -eq 124 ] || { cat "$OUT/window.log"; fail "the installed parzello did not open its window (exit $rc)"; }
 grep -q 'application/x-parzello-part' /usr/share/mime/globs2 || fail "the MIME database did not take the part type"
 timeout 120 apt-get purge -y -o DPkg::Lock::Timeout=120 parzello >"$OUT/apt.log" 2>&1 \
   || { cat "$OUT/apt.log"; fail "apt-get could not remove the package"; }
 INSTALLED=
 [ ! -e /usr/bin/parzello ] || fail "/usr/bin/parzello is left after the purge"
 ! grep -q 'application/x-parzello-part' /usr/share/mime/globs2 || fail "the part type is left in the MIME database"
-echo "installed with apt-get, ran parzello --version from PATH, purged"
+echo "installed with apt-get, ran parzello --version and the window from PATH, purged"

@@ -224,6 +224,9 @@ const TextCatalogue& mainCatalogue()
         // After a join that was to delete its parts: how many changed since they were read and stayed.
         {S::Strings, "IDS_207", "%1 der Teile haben sich nach dem Lesen geändert und wurden nicht gelöscht.",
          "%1 of the parts changed after they were read and were not deleted."},
+        // The program could not open its own window module (a broken install): %1 is why.
+        {S::Strings, "IDS_208", "Das Fenster lässt sich nicht öffnen, die Installation ist unvollständig: %1",
+         "The window cannot be opened; the installation is incomplete: %1"},
         {S::Strings, "IDS_206", "Diesen Teil dürften Sie nach dem Kleben nicht löschen; es wurde nichts geschrieben.",
          "You could not delete this part after the paste; nothing was written."},
 

@@ -1,0 +1,41 @@
+#include "WindowMain.h"
+
+#include "BatchCommand.h"
+#include "CommandLine.h"
+#include "EndSignals.h"
+#include "ParzelloMain.h"
+#include "ProgramIdentity.h"
+#include "SplitPage.h"
+
+#include <QApplication>
+
+extern "C" Q_DECL_EXPORT int parzelloWindowMain(int& argc, char** argv, const QList<QByteArray>& rawArguments,
+                                                const CommandLine* given)
+{
+    QApplication app(argc, argv);
+    setProgramIdentity();
+    QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
+    CommandLine line = given ? *given : readCommandLine(QCoreApplication::arguments(), rawArguments);
+    if (!given) {
+        if (line.outcome == CommandLine::Outcome::Split || line.outcome == CommandLine::Outcome::Join)
+            return runBatch(line);
+        if (line.outcome != CommandLine::Outcome::OpenWindow)
+            return reportCommandLine(line);
+    }
+    ParzelloMain window;
+    window.show();
+    closeWindowsOnEndSignals();
+    // Once the window is up, so a notice about the file has a window to sit on.
+    if (!line.file.isEmpty())
+        QMetaObject::invokeMethod(
+            &window, [&window, file = line.file] { window.openFile(file); }, Qt::QueuedConnection);
+    if (line.preset >= 0)
+        QMetaObject::invokeMethod(
+            &window,
+            [&window, preset = line.preset] {
+                if (auto* page = window.findChild<SplitPage*>())
+                    page->choosePreset(preset);
+            },
+            Qt::QueuedConnection);
+    return app.exec();
+}
