@@ -200,6 +200,7 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
             outcome = error == EEXIST || error == ESTALE ? RunResult::failed(RunResult::Changed, written, 0)
                                                          : RunResult::failed(RunResult::WriteFile, written, error);
         } else {
+            PercentTracker::reportFlushed(control);
             outcome.folder = destination->path().isEmpty() ? QStringLiteral(".") : destination->path();
             outcome.written = written;
             for (const qint64 size : request.partSizes)

@@ -2,10 +2,16 @@
 
 #include "PartSizing.h"
 
+void PercentTracker::reportFlushed(RunControl& control)
+{
+    if (control.percentChanged)
+        control.percentChanged(100);
+}
+
 bool PercentTracker::advance(qint64 bytes)
 {
     m_done += bytes;
-    const int percent = wholePercent(m_done, m_total);
+    const int percent = qMin(99, wholePercent(m_done, m_total));
     if (percent > m_lastPercent) {
         m_lastPercent = percent;
         if (m_control.percentChanged)

@@ -85,11 +85,14 @@ struct RunControl {
 };
 
 // Turns byte counts into whole percentages and reports each rise once.
+// The copy reaches 99 % at most: the last percent is the flush, which the
+// run reports with reportFlushed() once what it wrote is on the disk.
 class PercentTracker {
 public:
     PercentTracker(RunControl& control, qint64 total) : m_control(control), m_total(total) {}
     // Adds bytes; returns false when a stop was asked for.
     bool advance(qint64 bytes);
+    static void reportFlushed(RunControl& control);
 
 private:
     RunControl& m_control;

@@ -192,6 +192,7 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     int flushError = 0;
     if (!flusher.finish(unflushed, flushError))
         return unfinished(RunResult::failed(RunResult::WriteFile, unflushed, flushError));
+    PercentTracker::reportFlushed(control);
     // Parts cut from a source that grew, shrank or was rewritten meanwhile
     // would not join back to what the source now holds; nor would parts of
     // a file that another one replaced under its name (an editor's save, a
