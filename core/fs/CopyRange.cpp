@@ -227,8 +227,9 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffs
 
 #ifdef Q_OS_LINUX
     if (options.allowKernelCopy && options.cloneBlockSize > 0 && remaining > 0) {
-        if (cloneBlocks(in, inOffset, out, outOffset, remaining, options.cloneBlockSize, progress, outcome)
-            != Step::Unsupported)
+        const Step step = cloneBlocks(in, inOffset, out, outOffset, remaining, options.cloneBlockSize, progress, outcome);
+        outcome.cloned = step == Step::Copied;
+        if (step != Step::Unsupported)
             return outcome;
     }
     if (options.allowKernelCopy) {

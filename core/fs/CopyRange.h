@@ -31,6 +31,8 @@ struct CopyOutcome {
     qint64 copied = 0;
     int error = 0;
     // A clone was tried and refused: the rest of the run should not ask again.
+    // The whole range was cloned: nothing was written, only blocks shared.
+    bool cloned = false;
     bool cloneRefused = false;
 };
 

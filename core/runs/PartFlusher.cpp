@@ -5,17 +5,21 @@ PartFlusher::~PartFlusher()
     {
         std::lock_guard lock(m_mutex);
         m_closing = true;
+        m_ready = true;
     }
     m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
 
-void PartFlusher::add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode)
+void PartFlusher::add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode, bool cloned)
 {
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back({std::move(part), name, mode});
+        if (cloned)
+            return;
+        m_ready = true;
         if (!m_thread.joinable())
             m_thread = std::thread([this] { work(); });
     }
@@ -25,6 +29,12 @@ void PartFlusher::add(std::unique_ptr<SysFile> part, const QString& name, quint3
 bool PartFlusher::finish(QString& failedName, int& error)
 {
     std::unique_lock lock(m_mutex);
+    if (!m_queue.empty()) {
+        m_ready = true;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { work(); });
+        m_wake.notify_all();
+    }
     m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
     failedName = m_failedName;
     error = m_error;
@@ -41,7 +51,7 @@ void PartFlusher::work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_closing || !m_queue.empty(); });
+        m_wake.wait(lock, [this] { return m_closing || (m_ready && !m_queue.empty()); });
         if (m_queue.empty()) // closing, and nothing left
             return;
         // The newest part first: on file systems that keep a journal of
@@ -51,16 +61,18 @@ void PartFlusher::work()
         std::deque<Pending> batch;
         batch.swap(m_queue);
         m_busy = true;
-        const bool failedBefore = !m_failedName.isEmpty();
+        m_ready = false;
+        // Parts of a run that failed or ends without finish() are only closed.
+        const bool abandoned = m_closing || !m_failedName.isEmpty();
         lock.unlock();
         QString failedName;
         int error = 0;
         for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
             SysFile& file = *it->file;
-            const bool done = failedBefore || !failedName.isEmpty()
+            const bool done = abandoned || !failedName.isEmpty()
                 ? file.close()
                 : file.flush() && file.setMode(it->mode) && file.close();
-            if (!done && failedName.isEmpty() && !failedBefore) {
+            if (!done && failedName.isEmpty() && !abandoned) {
                 failedName = it->name;
                 error = file.error();
             }

@@ -23,7 +23,10 @@ public:
     PartFlusher& operator=(const PartFlusher&) = delete;
 
     // Hands over a written part (its name for a failure, the mode it gets).
-    void add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode);
+    // A part that is a clone has only metadata to flush: it waits for the
+    // next written part or for finish(), so that a set of clones is flushed
+    // newest first in one go (see work()).
+    void add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode, bool cloned = false);
     // Waits until every part handed over is flushed, has its mode and is
     // closed; false with the first failure's name and error.
     bool finish(QString& failedName, int& error);
@@ -43,6 +46,7 @@ private:
     std::condition_variable m_idle;
     std::deque<Pending> m_queue;
     bool m_busy = false;
+    bool m_ready = false; // a written part waits, or finish() was called
     bool m_closing = false;
     QString m_failedName;
     int m_error = 0;

@@ -184,7 +184,7 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         // On the disk before it is named: a finished split is one that
         // survives a stick pulled at the finish notice.
         const quint32 mode = partModeFor(opened, throughLink, part.statusAtOpen().group);
-        flusher.add(std::move(owned), name, mode);
+        flusher.add(std::move(owned), name, mode, copied.cloned);
         if (flusher.failedYet())
             break;
     }
