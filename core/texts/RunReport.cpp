@@ -85,7 +85,7 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result, bo
         break;
     case RunResult::FatPartTooLarge:
         says = text("IDS_45");
-        below = folderOf(result.fileName);
+        below = result.fileName;
         break;
     case RunResult::TargetFolder:
         // Read-only or not this user's: the folder, then what the error means.
