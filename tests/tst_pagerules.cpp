@@ -344,6 +344,63 @@ private slots:
                  freeBytes < 0 ? SplitStart::Run : SplitStart::Refused);
     }
 
+    // The finish notices: the text, the folder as a path of its own, and
+    // below it the parts written, or what a join deleted and kept.
+    void finishNotices_data()
+    {
+        QTest::addColumn<bool>("isSplit");
+        QTest::addColumn<RunResult>("result");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("notice");
+        RunResult split;
+        split.folder = "/d/o";
+        split.written = "/d/o/a.bin";
+        split.parts = 3;
+        split.partSize = 1000;
+        split.totalSize = 2500;
+        RunResult one = split;
+        one.parts = 1;
+        one.totalSize = 700;
+        RunResult joined;
+        joined.folder = "/d/o";
+        joined.written = "/d/o/<b>a";
+        joined.totalSize = 2500;
+        RunResult deleted = joined;
+        deleted.deletedParts = 3;
+        deleted.partsFolder = "/d/p";
+        RunResult deletedHere = deleted;
+        deletedHere.partsFolder = "/d/o";
+        deletedHere.deletedParts = 2;
+        deletedHere.keptParts = 1;
+        const int de = int(Language::German), en = int(Language::English);
+        QTest::newRow("split") << true << split << en
+                               << "3 parts of 1,000 bytes (the last 500 bytes) written to | Cut finished | Information | "
+                                  "First part: a.bin.dd0001\nLast part: a.bin.dd0003 | /d/o";
+        QTest::newRow("split, one part") << true << one << de
+                                         << "1 Teil zu 700 Bytes geschrieben in | Schneiden beendet | Information | "
+                                            "Teil: a.bin.dd0001 | /d/o";
+        QTest::newRow("join") << false << joined << de
+                              << "<b>a (2,500 Bytes) geschrieben in | Kleben beendet | Information |  | /d/o";
+        QTest::newRow("join, parts deleted elsewhere")
+            << false << deleted << en << "<b>a (2,500 bytes) written to | Paste finished | Information | "
+                                         "3 parts deleted from /d/p | /d/o";
+        QTest::newRow("join, parts deleted beside it, one kept")
+            << false << deletedHere << de
+            << "<b>a (2,500 Bytes) geschrieben in | Kleben beendet | Information | "
+               "2 Teile aus diesem Ordner gelöscht\n1 der Teile haben sich nach dem Lesen geändert und wurden nicht "
+               "gelöscht. | /d/o";
+    }
+    void finishNotices()
+    {
+        QFETCH(bool, isSplit);
+        QFETCH(RunResult, result);
+        QFETCH(int, language);
+        QFETCH(QString, notice);
+        const Notice shown = isSplit ? splitFinishNotice(result, Language(language), QLocale())
+                                     : joinFinishNotice(result, Language(language), QLocale());
+        QCOMPARE(describe(shown) + " | " + shown.path, notice);
+    }
+
     // A run's own failures after it began writing are failures (1), even
     // where the same kind found by the plan at Start is a refusal (3).
     void exitClassOfARun_data()

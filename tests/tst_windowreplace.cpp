@@ -179,12 +179,17 @@ private slots:
         QTest::addColumn<QString>("parts");
         QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("beside"); // the result beside the parts
         QTest::newRow("German") << "de_DE" << "3 Teile zu 1.000 Bytes geschrieben in"
                                 << "Erster Teil: a.bin.dd0001\nLetzter Teil: a.bin.dd0003"
-                                << "a.bin (3.000 Bytes) geschrieben in" << "3 Teile gelöscht aus PARTS";
+                                << "a.bin (3.000 Bytes) geschrieben in" << "3 Teile gelöscht aus PARTS" << false;
         QTest::newRow("English") << "en_US" << "3 parts of 1,000 bytes written to"
                                  << "First part: a.bin.dd0001\nLast part: a.bin.dd0003"
-                                 << "a.bin (3,000 bytes) written to" << "3 parts deleted from PARTS";
+                                 << "a.bin (3,000 bytes) written to" << "3 parts deleted from PARTS" << false;
+        QTest::newRow("English, beside the parts") << "en_US" << "3 parts of 1,000 bytes written to"
+                                                   << "First part: a.bin.dd0001\nLast part: a.bin.dd0003"
+                                                   << "a.bin (3,000 bytes) written to"
+                                                   << "3 parts deleted from this folder" << true;
     }
     void finishNotices()
     {
@@ -193,6 +198,7 @@ private slots:
         QFETCH(QString, parts);
         QFETCH(QString, joined);
         QFETCH(QString, deleted);
+        QFETCH(bool, beside);
         Window win(locale.toLatin1().constData());
         QTemporaryDir sourceDir, partsDir, target;
         const QString source = sourceDir.filePath("a.bin");
@@ -206,15 +212,17 @@ private slots:
 
         const QString base = partsDir.filePath("a.bin");
         control<QCheckBox>(*win.w, "CheckBoxDELK")->setChecked(true);
-        control<QLineEdit>(*win.w, "EditDIRK")->setText(target.path());
+        const QString into = beside ? partsDir.path() : target.path();
+        if (!beside)
+            control<QLineEdit>(*win.w, "EditDIRK")->setText(target.path());
         win.surveyFirstPart(partFileName(base, 1));
         QVERIFY(control<QLabel>(*win.w, "LabelPRTK")->isVisible());
         QVERIFY(win.run("ToolButtonGOK", 2));
         QCOMPARE(win.last().message.text, joined);
-        QCOMPARE(win.last().message.path, QDir::toNativeSeparators(target.path()));
+        QCOMPARE(win.last().message.path, QDir::toNativeSeparators(into));
         QCOMPARE(win.last().message.informative,
                  QString(deleted).replace("PARTS", QDir::toNativeSeparators(partsDir.path())));
-        QVERIFY(sameContent(target.filePath("a.bin"), source));
+        QVERIFY(sameContent(QDir(into).filePath("a.bin"), source));
         QCOMPARE(setNames(base), QStringList());
         // The set is gone, and so is what the page showed of it.
         QVERIFY(!control<QLabel>(*win.w, "LabelPRTK")->isVisible());

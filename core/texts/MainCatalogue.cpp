@@ -253,6 +253,7 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_221", "Teil: %1", "Part: %1"},
         {S::Strings, "IDS_222", "%1 (%2) geschrieben in", "%1 (%2) written to"},
         {S::Strings, "IDS_223", "%1 gelöscht aus %2", "%1 deleted from %2"},
+        {S::Strings, "IDS_224", "%1 aus diesem Ordner gelöscht", "%1 deleted from this folder"},
         // The join page, when every part has the same size.
         {S::Strings, "IDS_225", "Alle Teile sind genau gleich groß: Dass der letzte Teil fehlt, lässt sich nicht ausschließen.",
          "All parts are exactly the same size: a missing last part cannot be ruled out."},

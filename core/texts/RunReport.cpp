@@ -323,9 +323,12 @@ Notice joinFinishNotice(const RunResult& result, Language language, const QLocal
                   text("IDS_113"), Notice::Icon::Information};
     finish.path = QDir::toNativeSeparators(QFileInfo(result.folder).absoluteFilePath());
     QStringList below;
-    if (result.deletedParts > 0)
-        below << text("IDS_223").arg(partCountText(result.deletedParts, language, locale),
-                                     QDir::toNativeSeparators(QFileInfo(result.partsFolder).absoluteFilePath()));
+    // The parts' folder is named only where it is not the one shown above.
+    const QString partsFolder = QDir::toNativeSeparators(QFileInfo(result.partsFolder).absoluteFilePath());
+    if (result.deletedParts > 0 && partsFolder == finish.path)
+        below << text("IDS_224").arg(partCountText(result.deletedParts, language, locale));
+    else if (result.deletedParts > 0)
+        below << text("IDS_223").arg(partCountText(result.deletedParts, language, locale), partsFolder);
     if (result.keptParts > 0)
         below << text("IDS_207").arg(locale.toString(result.keptParts));
     finish.informative = below.join(u'\n');

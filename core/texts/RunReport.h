@@ -71,6 +71,7 @@ Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language, cons
 // The window's finish notices. A split names the folder (as path), the
 // part count and sizes, and its first and last part; a join names the
 // result, its size and folder, and after deleting its parts how many went
-// from which folder, and how many stayed because they changed.
+// from which folder (named where it is another), and how many stayed
+// because they changed.
 Notice splitFinishNotice(const RunResult& result, Language language, const QLocale& locale);
 Notice joinFinishNotice(const RunResult& result, Language language, const QLocale& locale);
