@@ -133,7 +133,10 @@ run_locale() {
 
   # The finish names count, size, first and last part; "Open folder" opens the folder.
   rm -f "$WORK/opened"
+  # The second language's run splits over the first one's parts.
+  local old_set=; [ -e "$WORK/nine.dd0001" ] && old_set=yes
   xdotool key alt+s
+  if [ -n "$old_set" ]; then replace_old_set; fi
   local finished; finished=$([ "$lang" = de ] && echo "Schneiden beendet" || echo "Cut finished")
   focus_window "$finished"
   if [ "$lang" = de ]; then
