@@ -178,6 +178,11 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
     switch (start.kind) {
     case SplitStart::Run:
         break;
+    case SplitStart::AskBeforeReplacing:
+        if (line.force)
+            break;
+        out.notice(batchReplaceSetRefusal(start.question, language, QLocale()));
+        return int(ExitClass::Refused);
     case SplitStart::Refused:
         out.notice(batchSplitRefusalNotice(start.refusal, language));
         return int(exitClassOf(start.refusal));

@@ -10,5 +10,6 @@
 // in the locale's language. SIGINT, SIGTERM and SIGHUP stop the run as
 // Stop does. Returns the exit code of the plan's refusal or the run's
 // result (exitClassOf), or of a finish line that could not be written
-// (Failed), or Refused for a file that only --force would replace.
+// (Failed), or Refused for a file or a set of parts that only --force
+// would replace.
 int runBatch(const CommandLine& line);

@@ -144,10 +144,9 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
                             + int(parser.values(QStringLiteral("preset")).size());
     if (split) {
         line.outcome = CommandLine::Outcome::Split;
-        for (const char* joinOnly : {"force", "delete-parts"}) {
-            if (parser.isSet(QLatin1String(joinOnly)))
-                return fail(text("IDS_155") + QStringLiteral("--") + QLatin1String(joinOnly));
-        }
+        if (parser.isSet(QStringLiteral("delete-parts")))
+            return fail(text("IDS_155") + QStringLiteral("--delete-parts"));
+        line.force = parser.isSet(QStringLiteral("force"));
         if (sizeChoices != 1)
             return fail(text("IDS_157"));
         if (parser.isSet(QStringLiteral("size"))) {

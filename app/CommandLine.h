@@ -24,7 +24,7 @@ struct CommandLine {
     qint64 partSize = 0;
     qint64 equalParts = 0;
     QString into; // the target folder, absolute; empty: beside the file
-    bool force = false;       // join: replace a file that has the result's name
+    bool force = false;       // replace a file that has the result's name (join), or a set of the parts' name (split)
     bool deleteParts = false; // join: delete the parts once the result is written
     bool quiet = false;
     // The exit code of Fail: a usage error, or a file that cannot be named.
@@ -37,7 +37,7 @@ std::optional<qint64> readBatchSize(const QString& text);
 
 // `parzello [options] [FILE]`: --help and --version, at most one file;
 // `--preset NAME` with the window. The batch forms `--split FILE (--size
-// SIZE | --parts N | --preset NAME) [--into DIR]` and `--join PART [--into
+// SIZE | --parts N | --preset NAME) [--into DIR] [--force]` and `--join PART [--into
 // DIR] [--force] [--delete-parts]`, with --quiet, give Split and Join; a
 // wrong combination fails (exit code 2, as any usage error).
 // "--" ends the options, so `parzello -- -name` opens the file "-name";

@@ -58,7 +58,7 @@ for delay in 0.01 0.03 0.06 0.1 0.15; do
     -e '^a\.bin' -e '^out$' -e '^pipe$' -e '^p\.dd0001$' -e '^folder$' -e '^big\.bin$' \
     && fail "killed after ${delay}s left the files above"
 done
-run --split big.bin --size 7M --quiet
+run --split big.bin --size 7M --quiet --force
 [ "$RC" = 0 ] || fail "split after a killed one: $RC $ERR"
 [ -z "$(ls -A | grep 'parzello-tmp$')" ] || fail "temporaries of a killed split stayed: $(ls -A)"
 [ "$(ls big.bin.dd* | wc -l)" = 28 ] || fail "split after a killed one: $(ls)"

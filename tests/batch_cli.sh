@@ -39,7 +39,10 @@ mkdir out
 expect 0 --split a.bin --parts 4 --into out --quiet
 [ "$(ls out)" = "$(printf 'a.bin.dd0001\na.bin.dd0002\na.bin.dd0003\na.bin.dd0004')" ] || fail "--into: $(ls -A out)"
 [ -z "$OUT" ] || fail "--quiet printed: $OUT"
-expect 0 --split a.bin --parts 3 --into out
+expect 3 --split a.bin --parts 3 --into out
+grep -q 'already holds parts of this name (--force replaces them)' <<<"$ERR" || fail "a split over a set without --force: $ERR"
+[ "$(ls out | wc -l)" = 4 ] || fail "a refused split touched the old set: $(ls out)"
+expect 0 --split a.bin --parts 3 --into out --force
 grep -q '^3 parts of 833,334 bytes' <<<"$OUT" || fail "--parts did not print its count: $OUT"
 [ "$(ls out | wc -l)" = 3 ] || fail "the old set in the target was not replaced: $(ls out)"
 
@@ -63,7 +66,9 @@ echo "join: refused without --force, replaced with it, parts deleted on request"
 flock -n .a.bin.pzlk sleep 20 &
 HOLDER=$!
 sleep 0.3
-expect 3 --split a.bin --size 1M
+expect 3 --split a.bin --size 1M --force
+grep -q 'is being processed in another window' <<<"$ERR" || fail "a set in use: $ERR"
+if grep -q 'processing aborted' <<<"$ERR"; then fail "a set in use is refused, not aborted: $ERR"; fi
 kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
 rm -f .a.bin.pzlk # made by flock, not by us
 grep -q 'a.bin.dd0001' <<<"$(ls)" || fail "a refused split deleted the old set"

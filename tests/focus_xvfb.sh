@@ -70,6 +70,7 @@ run_locale() {
   [ "$(part_sizes "$dir/a.bin")" = "$five" ] || fail "Start from the source field wrote $(part_sizes "$dir/a.bin")"
   focus_window "Parzello V2.0"
   xdotool key alt+s
+  replace_old_set
   confirm_notice
   [ "$(part_sizes "$dir/a.bin")" = "$five" ] || fail "the second Start wrote $(part_sizes "$dir/a.bin")"
 
@@ -81,6 +82,7 @@ run_locale() {
   click_at 40 53
   xdotool key Tab Tab Tab
   xdotool key alt+s
+  replace_old_set
   confirm_notice
   [ "$(part_sizes "$dir/a.bin")" = "$five" ] || fail "after switching pages Start wrote $(part_sizes "$dir/a.bin")"
   close_program

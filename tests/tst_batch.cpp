@@ -78,6 +78,29 @@ private slots:
             << QStringList{"--split", "%D/x", "--parts", "4", "--quiet"} << "en" << 0 << ""
             << "Parzello: A part size of 2 bytes gives 3 parts, not 4\n" << x;
 
+        // A set of the name in the target is replaced only with --force, as
+        // the window replaces it only on Yes.
+        const Setup sourceAndOldSet = [](const QString& dir) {
+            writeRandomFile(dir + "/x", 3000);
+            writeParts(dir + "/x", {2000, 1000});
+        };
+        QTest::newRow("split over a set, refused")
+            << sourceAndOldSet << QStringList{"--split", "%D/x", "--size", "1K", "--quiet"} << "en" << 3 << ""
+            << "Parzello: The target folder already holds parts of this name (--force replaces them): %D\n"
+               "2 parts in this folder, 3,000 bytes in all, last modified "
+            << QStringList{"x", "x.dd0001", "x.dd0002"};
+        QTest::newRow("split over a set, refused, German")
+            << sourceAndOldSet << QStringList{"--split", "%D/x", "--size", "1K"} << "de" << 3 << ""
+            << "Parzello: Im Zielordner liegen bereits Teile dieses Namens (--force ersetzt sie): %D\n"
+               "2 Teile in diesem Ordner, zusammen 3.000 Bytes, zuletzt geändert "
+            << QStringList{"x", "x.dd0001", "x.dd0002"};
+        QTest::newRow("split over a set with --force")
+            << sourceAndOldSet << QStringList{"--split", "%D/x", "--size", "1K", "--force"} << "en" << 0
+            << "3 parts of 1,024 bytes (the last 952 bytes) written to %D\n" << "" << x;
+        QTest::newRow("split with --force, nothing to replace")
+            << source << QStringList{"--split", "%D/x", "--size", "1K", "--force", "--quiet"} << "en" << 0 << "" << ""
+            << x;
+
         // Every other line goes to standard error, --quiet or not.
         QTest::newRow("empty file")
             << Setup([](const QString& dir) { writeRandomFile(dir + "/x", 0); })

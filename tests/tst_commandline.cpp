@@ -127,6 +127,8 @@ private slots:
                                  << qint64(2 << 20) << qint64(0) << -1 << cwd + "out" << "" << "";
         QTest::newRow("G, quiet") << QStringList{"--quiet", "--split", "a.bin", "--size", "4G"} << split
                                   << (qint64(4) << 30) << qint64(0) << -1 << "" << "q" << "";
+        QTest::newRow("split, force") << QStringList{"--split", "a.bin", "--size", "1", "--force"} << split
+                                      << qint64(1) << qint64(0) << -1 << "" << "f" << "";
         QTest::newRow("parts") << QStringList{"--split", "a.bin", "--parts", "7"} << split << qint64(0) << qint64(7)
                                << -1 << "" << "" << "";
         QTest::newRow("preset fat32") << QStringList{"--split", "a.bin", "--preset", "FAT32"} << split
@@ -168,8 +170,8 @@ private slots:
                                         << qint64(0) << -1 << "" << "" << "exclude each other";
         QTest::newRow("join with size") << QStringList{"--join", "a.dd0001", "--size", "1"} << fail << qint64(0)
                                         << qint64(0) << -1 << "" << "" << "--join takes no";
-        QTest::newRow("split with force") << QStringList{"--split", "a", "--size", "1", "--force"} << fail
-                                          << qint64(0) << qint64(0) << -1 << "" << "" << "goes only with";
+        QTest::newRow("split with delete-parts") << QStringList{"--split", "a", "--size", "1", "--delete-parts"} << fail
+                                                 << qint64(0) << qint64(0) << -1 << "" << "" << "goes only with";
         QTest::newRow("force alone") << QStringList{"--force", "a.bin"} << fail << qint64(0) << qint64(0) << -1
                                      << "" << "" << "goes only with --split or --join: --force";
         QTest::newRow("batch and a file") << QStringList{"--split", "a", "--size", "1", "b"} << fail << qint64(0)

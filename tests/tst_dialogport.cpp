@@ -2,6 +2,10 @@
 #include "ModalWatch.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -78,6 +82,62 @@ private slots:
         QCOMPARE(seen.text, text);
         QVERIFY(seen.width <= QGuiApplication::primaryScreen()->availableGeometry().width());
         QCOMPARE(seen.wrappedTwin, twin);
+    }
+
+    // A folder's path in a question: on lines that end only at a '/' (or
+    // inside a name wider than the box), copied as it is spelled, nothing
+    // invisible added; Enter answers the default, No.
+    void pathWrapsAtSlashesAndCopiesAsSpelled_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("long, with blanks and dashes")
+            << "/media/user/USB STICK - backup/" + QString(30, u'ä') + "/videos 2026-12-16/<b>raw</b>/" + QString(40, 'x');
+        QTest::newRow("a name wider than the box") << "/tmp/" + QString(250, u'ß') + "/end";
+        QTest::newRow("a newline in a name") << "/tmp/two\nlines/" + QString(50, 'y') + "/" + QString(50, 'z');
+        QTest::newRow("short") << "/tmp";
+    }
+    void pathWrapsAtSlashesAndCopiesAsSpelled()
+    {
+        QFETCH(QString, path);
+        QStringList lines;
+        QString copied, selectionCopied;
+        bool found = false;
+        const ModalWatch watch([&](QWidget* modal) {
+            auto* view = modal->findChild<QTextEdit*>("PathView");
+            found = view && view->isVisible() && view->isReadOnly();
+            if (view) {
+                lines = view->document()->toRawText().replace(QChar(QChar::ParagraphSeparator), u'\n').split(
+                    QChar(QChar::LineSeparator));
+                view->selectAll();
+                view->copy();
+                copied = QGuiApplication::clipboard()->text();
+                // Part of it, from inside the second line to its end.
+                QTextCursor cursor = view->textCursor();
+                cursor.setPosition(3);
+                cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                view->setTextCursor(cursor);
+                view->copy();
+                selectionCopied = QGuiApplication::clipboard()->text();
+            }
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        DialogPort::Message question{"Replace?", "Parts already exist", DialogPort::Icon::Warning,
+                                     DialogPort::Buttons::YesNo, "2 parts"};
+        question.defaultButton = Notice::DefaultButton::No;
+        question.path = path;
+        QtDialogPort port;
+        const DialogPort::Answer answer = port.showMessage(nullptr, question, {"OK", "&Ja", "&Nein"});
+        QVERIFY(watch.seen());
+        QVERIFY(found);
+        QCOMPARE(answer, DialogPort::Answer::No);
+        QCOMPARE(copied, path);
+        QCOMPARE(selectionCopied, path.mid(3));
+        QCOMPARE(lines.join(QString()), path);
+        // Only a name wider than the box is cut inside.
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            QVERIFY2(lines[i].endsWith(u'/') || lines[i + 1].startsWith(u'ß'), qPrintable(lines[i]));
+        if (path.size() > 100)
+            QVERIFY(lines.size() > 1);
     }
 };
 

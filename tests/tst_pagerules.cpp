@@ -276,6 +276,131 @@ private slots:
         }
     }
 
+    // A set of the source's name in the target is never replaced without a
+    // question: the plan names the folder, counts the old set's entries and
+    // bytes, takes its newest time, and says whether it stays until the new
+    // one is complete. Enter answers No.
+    void replaceSetQuestion_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<qint64>("freeBytes"); // -1: the file system does not say
+        QTest::addColumn<QString>("informative");
+        QTest::newRow("room for both, English")
+            << int(Language::English) << qint64(-1)
+            << "2 parts in this folder, 80,000 bytes in all, last modified WHEN\n"
+               "The old parts stay until the new ones are completely written.";
+        // 3000 new bytes in blocks of 4096 need 12288; only the old parts' blocks make room.
+        QTest::newRow("no room for both, German")
+            << int(Language::German) << qint64(5000)
+            << "2 Teile in diesem Ordner, zusammen 80.000 Bytes, zuletzt geändert WHEN\n"
+               "Achtung: Für beide Sätze ist kein Platz. Die alten Teile werden gelöscht, bevor die neuen geschrieben "
+               "werden – endet das Schneiden vorzeitig, gibt es weder alte noch neue Teile.";
+    }
+    void replaceSetQuestion()
+    {
+        QFETCH(int, language);
+        QFETCH(qint64, freeBytes);
+        QFETCH(QString, informative);
+        const QLocale locale(language == int(Language::German) ? "de_DE" : "en_US");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 3000);
+        const QString old = dir.filePath("out/a.bin");
+        writeSet(old, {40000, 40000}); // removing them frees blocks on any file system
+        const QDateTime newest = QDateTime::fromSecsSinceEpoch(1700000000);
+        QFile part2(partFileName(old, 2));
+        QVERIFY(part2.open(QIODevice::ReadWrite) && part2.setFileTime(newest, QFileDevice::FileModificationTime));
+        part2.close();
+        QFile part1(partFileName(old, 1));
+        QVERIFY(part1.open(QIODevice::ReadWrite)
+                && part1.setFileTime(newest.addDays(-3), QFileDevice::FileModificationTime));
+        part1.close();
+
+        const SplitShown page{source, source, 3000, 1000, "1000", 0};
+        const auto volumes = fakeVolumes(freeBytes < 0 ? VolumeInfo::Kind::Unknown : VolumeInfo::Kind::Ordinary,
+                                         freeBytes);
+        const SplitStart plan = ::planSplit(page, dir.filePath("out"), {}, volumes);
+        QCOMPARE(plan.kind, SplitStart::AskBeforeReplacing);
+        QCOMPARE(plan.request.maxPartSize, 1000); // Yes starts what was planned
+        QCOMPARE(plan.question.folder, QDir::toNativeSeparators(dir.filePath("out")));
+        QCOMPARE(plan.question.parts, 2);
+        QCOMPARE(plan.question.totalSize, 80000);
+        QCOMPARE(plan.question.keptUntilComplete, freeBytes < 0);
+
+        const Notice asked = ::replaceSetQuestion(plan.question, Language(language), locale);
+        QCOMPARE(asked.buttons, Notice::Buttons::YesNo);
+        QCOMPARE(asked.defaultButton, Notice::DefaultButton::No);
+        QCOMPARE(asked.icon, Notice::Icon::Warning);
+        QCOMPARE(asked.path, plan.question.folder);
+        QCOMPARE(asked.informative, QString(informative).replace("WHEN", locale.toString(newest, QLocale::ShortFormat)));
+        QCOMPARE(asked.text, language == int(Language::German) ? "Die vorhandenen Teile durch die neuen ersetzen?"
+                                                                : "Replace the existing parts with the new ones?");
+
+        // Nothing of the name there: no question (and, without the old
+        // set's room, a refusal).
+        QVERIFY(QFile::remove(partFileName(old, 1)) && QFile::remove(partFileName(old, 2)));
+        QCOMPARE(::planSplit(page, dir.filePath("out"), {}, volumes).kind,
+                 freeBytes < 0 ? SplitStart::Run : SplitStart::Refused);
+    }
+
+    // The finish notices: the text, the folder as a path of its own, and
+    // below it the parts written, or what a join deleted and kept.
+    void finishNotices_data()
+    {
+        QTest::addColumn<bool>("isSplit");
+        QTest::addColumn<RunResult>("result");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("notice");
+        RunResult split;
+        split.folder = "/d/o";
+        split.written = "/d/o/a.bin";
+        split.parts = 3;
+        split.partSize = 1000;
+        split.totalSize = 2500;
+        RunResult one = split;
+        one.parts = 1;
+        one.totalSize = 700;
+        RunResult joined;
+        joined.folder = "/d/o";
+        joined.written = "/d/o/<b>a";
+        joined.totalSize = 2500;
+        RunResult deleted = joined;
+        deleted.deletedParts = 3;
+        deleted.partsFolder = "/d/p";
+        RunResult deletedHere = deleted;
+        deletedHere.partsFolder = "/d/o";
+        deletedHere.deletedParts = 2;
+        deletedHere.keptParts = 1;
+        const int de = int(Language::German), en = int(Language::English);
+        QTest::newRow("split") << true << split << en
+                               << "3 parts of 1,000 bytes (the last 500 bytes) written to | Cut finished | Information | "
+                                  "First part: a.bin.dd0001\nLast part: a.bin.dd0003 | /d/o";
+        QTest::newRow("split, one part") << true << one << de
+                                         << "1 Teil zu 700 Bytes geschrieben in | Schneiden beendet | Information | "
+                                            "Teil: a.bin.dd0001 | /d/o";
+        QTest::newRow("join") << false << joined << de
+                              << "<b>a (2,500 Bytes) geschrieben in | Kleben beendet | Information |  | /d/o";
+        QTest::newRow("join, parts deleted elsewhere")
+            << false << deleted << en << "<b>a (2,500 bytes) written to | Paste finished | Information | "
+                                         "3 parts deleted from /d/p | /d/o";
+        QTest::newRow("join, parts deleted beside it, one kept")
+            << false << deletedHere << de
+            << "<b>a (2,500 Bytes) geschrieben in | Kleben beendet | Information | "
+               "2 Teile aus diesem Ordner gelöscht\n1 der Teile haben sich nach dem Lesen geändert und wurden nicht "
+               "gelöscht. | /d/o";
+    }
+    void finishNotices()
+    {
+        QFETCH(bool, isSplit);
+        QFETCH(RunResult, result);
+        QFETCH(int, language);
+        QFETCH(QString, notice);
+        const Notice shown = isSplit ? splitFinishNotice(result, Language(language), QLocale())
+                                     : joinFinishNotice(result, Language(language), QLocale());
+        QCOMPARE(describe(shown) + " | " + shown.path, notice);
+    }
+
     // A run's own failures after it began writing are failures (1), even
     // where the same kind found by the plan at Start is a refusal (3).
     void exitClassOfARun_data()
@@ -389,8 +514,18 @@ private slots:
                            "processing aborted |  | Warning | No parts were created."};
         QTest::newRow("no space: the part below")
             << noSpace << en
-            << QStringList{"Not enough free space: 5,000 > 1,234 Bytes |  | Error | /d/a.bin.dd0001",
+            << QStringList{"Not enough free space in the target folder |  | Error | /d\nNeeded: 5,000 bytes, free: 1,234 bytes",
                            "processing aborted |  | Warning | "};
+        // The run checked again under its lock and wrote nothing: the reason alone.
+        RunResult busy = failed(RunResult::InUse);
+        busy.refused = true;
+        QTest::newRow("in use, found by the run")
+            << busy << de << QStringList{"wird gerade in einem anderen Fenster bearbeitet: '/d/a.bin' |  | Error | "};
+        RunResult fullUnderLock = noSpace;
+        fullUnderLock.refused = true;
+        QTest::newRow("no space, found by the run, German")
+            << fullUnderLock << de
+            << QStringList{"Nicht genug freier Speicher im Zielordner |  | Error | /d\nBenötigt: 5,000 Bytes, frei: 1,234 Bytes"};
     }
     void splitResult()
     {

@@ -319,7 +319,8 @@ private slots:
         unmount(dir.path());
         if (refused) {
             QCOMPARE(result.failure, RunResult::NoSpace);
-            QCOMPARE(result.fileName, source);
+            QCOMPARE(result.fileName, partFileName(source, 1)); // the parts do not fit in their folder
+            QVERIFY(result.refused); // nothing was touched
             QVERIFY(result.needed > result.available);
             QVERIFY(result.available > 0 && result.available < 2 << 20);
             QCOMPARE(after, before);

@@ -44,8 +44,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("finished");
-        QTest::newRow("German") << "de_DE" << "5 Teile zu 512.000 Bytes (der letzte 452.000 Bytes) in %1 geschrieben";
-        QTest::newRow("English") << "en_US" << "5 parts of 512,000 bytes (the last 452,000 bytes) written to %1";
+        QTest::newRow("German") << "de_DE" << "5 Teile zu 512.000 Bytes (der letzte 452.000 Bytes) geschrieben in";
+        QTest::newRow("English") << "en_US" << "5 parts of 512,000 bytes (the last 452,000 bytes) written to";
     }
     void startWithTheCursorInTheSourceField()
     {
@@ -80,7 +80,8 @@ private slots:
         QVERIFY(checked > 0);
         QCOMPARE(startEnabled, 0);
         QCOMPARE(figuresDuring, QStringList());
-        QCOMPARE(win.dialogs->texts(), QStringList({finished.arg(QDir::toNativeSeparators(dir.path()))}));
+        QCOMPARE(win.dialogs->texts(), QStringList({finished}));
+        QCOMPARE(win.last().message.path, QDir::toNativeSeparators(dir.path()));
         QCOMPARE(surveySet(source).count, 5);
         QCOMPARE(figures(win), before);
         QVERIFY(win.startEnabled());

@@ -55,11 +55,11 @@ private slots:
         QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("created");
         QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000 Bytes"
-                                << "3 Teile zu 1.048.576 Bytes (der letzte 402.848 Bytes) in %1 geschrieben"
-                                << "a.bin (2.500.000 Bytes) in %1 geschrieben" << "Kleben beendet";
+                                << "3 Teile zu 1.048.576 Bytes (der letzte 402.848 Bytes) geschrieben in"
+                                << "a.bin (2.500.000 Bytes) geschrieben in" << "Kleben beendet";
         QTest::newRow("English") << "en_US" << "3 files. 2,500,000 bytes"
-                                 << "3 parts of 1,048,576 bytes (the last 402,848 bytes) written to %1"
-                                 << "a.bin (2,500,000 bytes) written to %1" << "Paste finished";
+                                 << "3 parts of 1,048,576 bytes (the last 402,848 bytes) written to"
+                                 << "a.bin (2,500,000 bytes) written to" << "Paste finished";
     }
     void splitThenJoin()
     {
@@ -76,7 +76,8 @@ private slots:
         win.dialogs->answers.enqueue(DialogPort::Answer::Extra); // "Open folder"
         QVERIFY(win.run("ToolButtonGOS", 1));
         const QString folder = QDir::toNativeSeparators(dir.path());
-        QCOMPARE(win.dialogs->texts(), QStringList({finished.arg(folder)}));
+        QCOMPARE(win.dialogs->texts(), QStringList({finished}));
+        QCOMPARE(win.last().message.path, folder);
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Information);
         QCOMPARE(win.last().message.extraButton, locale == "de_DE" ? "Ordner öffnen" : "Open folder");
         QCOMPARE(win.desktop->openedFolders, QStringList({dir.path()}));
@@ -97,7 +98,8 @@ private slots:
         QVERIFY(win.run("ToolButtonGOK", 3));
         QCOMPARE(win.dialogs->messages[1].message.buttons, DialogPort::Buttons::YesNo);
         QCOMPARE(win.dialogs->messages[1].message.icon, DialogPort::Icon::Warning);
-        QCOMPARE(win.last().message.text, joined.arg(folder));
+        QCOMPARE(win.last().message.text, joined);
+        QCOMPARE(win.last().message.path, folder);
         QCOMPARE(win.last().message.caption, created);
         QCOMPARE(win.desktop->openedFolders.size(), 1); // OK opens nothing
         QVERIFY(sameContent(source, dir.filePath("original")));
@@ -235,13 +237,14 @@ private slots:
         const QString fat = "Parts over 4 GB − 1 byte do not fit on a FAT drive";
         QTest::newRow("split, FAT") << "en_US" << true << "fat" << QStringList({fat});
         QTest::newRow("split, full") << "en_US" << true << "full"
-                                     << QStringList({"Not enough free space: 110,592 > 100 Bytes"});
+                                     << QStringList({"Not enough free space in the target folder"});
         QTest::newRow("split, full, German") << "de_DE" << true << "full"
-                                             << QStringList({"Nicht genug freier Speicher: 110.592 > 100 Bytes"});
+                                             << QStringList({"Nicht genug freier Speicher im Zielordner"});
+        // Found by the run, before it touched anything: the reason alone.
         QTest::newRow("split, busy") << "en_US" << true << "busy"
-                                     << QStringList({"is being processed in another window: 'SET'", "processing aborted"});
+                                     << QStringList({"is being processed in another window: 'SET'"});
         QTest::newRow("join, full") << "en_US" << false << "full"
-                                    << QStringList({"Not enough free space: 4,096 > 100 Bytes"});
+                                    << QStringList({"Not enough free space in the target folder"});
         QTest::newRow("join, busy, German") << "de_DE" << false << "busy"
                                             << QStringList({"wird gerade in einem anderen Fenster bearbeitet: 'SET'"});
     }
@@ -276,7 +279,8 @@ private slots:
             win.prepareSplit(base, reason == "fat" ? "5000" : "1", reason == "fat" ? 2 : 1);
         else
             win.surveyFirstPart(partFileName(base, 1));
-        const bool asks = !isSplit && reason == "busy";
+        // The join asks before replacing its result, the split before replacing its old set.
+        const bool asks = reason == "busy";
         win.dialogs->answers.enqueue(DialogPort::Answer::Yes);
         QVERIFY(win.run(isSplit ? "ToolButtonGOS" : "ToolButtonGOK", texts.size() + (asks ? 1 : 0)));
         QStringList shown = win.dialogs->texts();
@@ -286,8 +290,12 @@ private slots:
         QCOMPARE(shown, texts);
         QCOMPARE(win.dialogs->messages[asks ? 1 : 0].message.icon, DialogPort::Icon::Error);
         // Which file could not be written, where the text does not say.
-        if (reason != "busy")
-            QCOMPARE(win.dialogs->messages[0].message.informative, base);
+        const QString folder = QDir::toNativeSeparators(dir.path());
+        if (reason == "fat")
+            QCOMPARE(win.dialogs->messages[0].message.informative, partFileName(base, 1));
+        if (reason == "full")
+            QVERIFY2(win.dialogs->messages[0].message.informative.startsWith(folder + (locale == "de_DE" ? "\nBenötigt: " : "\nNeeded: ")),
+                     qPrintable(win.dialogs->messages[0].message.informative));
         QCOMPARE(surveySet(base).count, 3);
         QCOMPARE(readFile(partFileName(base, 2)), before);
         QCOMPARE(QFileInfo(base).size(), size);
@@ -434,8 +442,9 @@ private slots:
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTT")->text(), count);
         QCOMPARE(control<QLineEdit>(*win.w, "EditMAX")->text(), "1.000");
         QCOMPARE(win.startEnabled(), newSize > 0);
-        if (newSize > 0) { // the second Start splits what the page now shows
-            QVERIFY(win.run("ToolButtonGOS", 2));
+        if (newSize > 0) { // the second Start splits what the page now shows, once the old set may go
+            win.dialogs->answers.enqueue(DialogPort::Answer::Yes);
+            QVERIFY(win.run("ToolButtonGOS", 3));
             QCOMPARE(win.last().message.caption, "Cut finished");
             QCOMPARE(surveySet(source).count, 5);
         }

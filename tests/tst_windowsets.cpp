@@ -214,7 +214,8 @@ private slots:
             if (value >= 2 && win.w->isRunning())
                 QTest::keyClick(win.w.get(), Qt::Key_Escape);
         });
-        QVERIFY(win.run("ToolButtonGOS", 1));
+        win.dialogs->answers.enqueue(DialogPort::Answer::Yes); // replace the old set
+        QVERIFY(win.run("ToolButtonGOS", 2));
         QCOMPARE(win.last().message.text, "processing aborted");
         QCOMPARE(win.last().message.informative, "The existing parts are kept unchanged.");
         QCOMPARE(entriesOf(dir.path()), before);

@@ -37,7 +37,7 @@ QString writeSet(const QString& folder)
 
 bool mentions(const FakeDialogs::Shown& shown, const QString& name)
 {
-    return shown.message.text.contains(name) || shown.message.informative.contains(name);
+    return shown.message.text.contains(name) || shown.message.informative.contains(name) || shown.message.path == name;
 }
 }
 

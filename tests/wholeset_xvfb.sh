@@ -52,6 +52,9 @@ start_split() {
   xdotool key Tab Tab Tab Tab ctrl+a
   xdotool type 1
   xdotool key alt+s
+  # The question first, where a set of the name is there; then the window
+  # gets the keyboard back (no window manager hands it back).
+  if compgen -G "$1.dd[0-9][0-9][0-9][0-9]" >/dev/null; then replace_old_set; focus_window "$TITLE"; fi
   wait_for '[ "$(temporaries "$SPLIT_DIR")" -gt 0 ]' 60 || fail "the split wrote nothing"
 }
 # In a fresh window, types a name on the join page and leaves the field

@@ -131,13 +131,21 @@ run_locale() {
   if [ "$lang" = de ]; then expect "3 Dateien" "Teilgröße 3 Bytes ergibt 3 Teile, nicht 4"
   else expect "3 files" "A part size of 3 bytes gives 3 parts, not 4"; fi
 
-  # The finish names count, size and folder; "Open folder" opens it.
+  # The finish names count, size, first and last part; "Open folder" opens the folder.
   rm -f "$WORK/opened"
+  # The second language's run splits over the first one's parts.
+  local old_set=; [ -e "$WORK/nine.dd0001" ] && old_set=yes
   xdotool key alt+s
+  if [ -n "$old_set" ]; then replace_old_set; fi
   local finished; finished=$([ "$lang" = de ] && echo "Schneiden beendet" || echo "Cut finished")
   focus_window "$finished"
-  if [ "$lang" = de ]; then expect "3 Teile zu 3 Bytes in $WORK geschrieben"; press "Ordner öffnen"
-  else expect "3 parts of 3 bytes written to $WORK"; press "Open folder"; fi
+  if [ "$lang" = de ]; then
+    expect "3 Teile zu 3 Bytes geschrieben in" "Erster Teil: nine.dd0001" "Letzter Teil: nine.dd0003"
+    press "Ordner öffnen"
+  else
+    expect "3 parts of 3 bytes written to" "First part: nine.dd0001" "Last part: nine.dd0003"
+    press "Open folder"
+  fi
   wait_for '[ -s "$WORK/opened" ]' 10 || fail "Open folder started no file manager"
   grep -qx "file://$WORK\|$WORK" "$WORK/opened" || fail "the file manager got $(cat "$WORK/opened")"
   [ "$(stat -c %s "$WORK/nine.dd0003")" = 3 ] && [ ! -e "$WORK/nine.dd0004" ] || fail "the split wrote other parts"

@@ -63,6 +63,15 @@ answer() {
   fail "the window '$title' did not close"
 }
 
+# Answers Yes to the question before a split replaces a set of its name
+# (in the language of LANG_NOW).
+replace_old_set() {
+  case "${LANG_NOW:-}" in
+    de*) answer "Teile existieren bereits" alt+j ;;
+    *) answer "Parts already exist" alt+y ;;
+  esac
+}
+
 # A notice with an empty caption: a visible window of the program without a
 # title of its own (Qt gives it the program's name), or a finished run's
 # notice. Done when that window has gone (another may open right after it).

@@ -1,5 +1,7 @@
 #include "DialogPort.h"
 
+#include "PathView.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <limits>
@@ -12,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextBoundaryFinder>
+#include <QVBoxLayout>
 
 namespace {
 int screenWidthFor(const QWidget* parent)
@@ -70,6 +73,39 @@ void breakOverlongWords(QMessageBox& box, const QString& labelName, int limit)
     label->hide();
     grid->addWidget(twin, row, column, rows, columns);
 }
+
+// A folder's path below the text, wrapped only at its separators (see
+// PathView), and the informative lines below it, in place of the box's own
+// informative label. That label keeps path and lines as its text: the box's
+// Ctrl+C and screen readers still have them, as they are spelled.
+void showPathBelowText(QMessageBox& box, const QString& path, const QString& informative, int limit)
+{
+    box.setInformativeText(informative.isEmpty() ? path : path + u'\n' + informative);
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid || grid->indexOf(label) < 0)
+        return;
+    label->setTextFormat(Qt::PlainText);
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    auto* below = new QWidget(&box);
+    below->setObjectName(QStringLiteral("PathAndLines"));
+    auto* lines = new QVBoxLayout(below);
+    lines->setContentsMargins(0, 0, 0, 0);
+    const int width = qMin(limit, 560);
+    lines->addWidget(new PathView(path, width, below));
+    if (!informative.isEmpty()) {
+        auto* text = new QLabel(informative, below);
+        text->setObjectName(QStringLiteral("PathNoticeLines"));
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lines->addWidget(text);
+    }
+    grid->removeWidget(label);
+    label->hide();
+    grid->addWidget(below, row, column, rows, columns);
+}
 }
 
 DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts)
@@ -79,7 +115,8 @@ DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& mes
     box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
     box.setWindowTitle(message.caption);
-    if (!message.informative.isEmpty()) {
+    constexpr int IconAndMargins = 120;
+    if (message.path.isEmpty() && !message.informative.isEmpty()) {
         box.setInformativeText(message.informative);
         // Names from outside are shown as they are, never as markup.
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
@@ -90,8 +127,10 @@ DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& mes
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     }
+    // After the icon: setting it lays the box out anew.
+    if (!message.path.isEmpty())
+        showPathBelowText(box, message.path, message.informative, screenWidthFor(parent) - IconAndMargins);
     widenForCaption(box, parent);
-    constexpr int IconAndMargins = 120;
     for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
         breakOverlongWords(box, QString::fromLatin1(name), screenWidthFor(parent) - IconAndMargins);
     if (message.buttons == Buttons::YesNo) {

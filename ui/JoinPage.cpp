@@ -77,7 +77,28 @@ void JoinPage::retranslate()
     if (LabelPRTK->isVisible())
         LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
     if (LabelSetFindings->isVisible())
-        LabelSetFindings->setText(findingLines(m_findings, m_host.language(), QLocale()).join(u'\n'));
+        showFindings();
+}
+
+// The findings, and below them the caution for a set of equal parts.
+void JoinPage::showFindings()
+{
+    QStringList lines = findingLines(m_findings, m_host.language(), QLocale());
+    if (const QString caution = fullSizeCaution(m_findings, m_host.language()); !caution.isEmpty())
+        lines << caution;
+    LabelSetFindings->setText(lines.join(u'\n'));
+    LabelSetFindings->setVisible(!lines.isEmpty());
+}
+
+void JoinPage::forgetSet()
+{
+    EditFNK->clear();
+    m_surveyedText.clear();
+    m_shown = {};
+    m_findings = {};
+    LabelPRTK->hide();
+    LabelSetFindings->hide();
+    emit startAllowedChanged();
 }
 
 // A cancelled dialog leaves the previous survey as it was.
@@ -145,9 +166,7 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
     LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
     LabelPRTK->show();
     m_findings = findingsOf(partSizesByNumber(m_shown));
-    const QStringList findings = findingLines(m_findings, m_host.language(), QLocale());
-    LabelSetFindings->setText(findings.join(u'\n'));
-    LabelSetFindings->setVisible(!findings.isEmpty());
+    showFindings();
     emit startAllowedChanged();
     emit surveyShown();
     return true;

@@ -34,6 +34,9 @@ public:
     // A folder named from outside the page (a drop): the result goes there.
     void chooseTargetFolder(const QString& folder);
     void setLocked(bool locked);
+    // The set shown is gone (its parts were deleted after a join): the page
+    // shows none and offers no Start.
+    void forgetSet();
     // The survey line in the window's language.
     void retranslate();
 
@@ -49,6 +52,7 @@ private:
     void ButtonFNKClick();
     void EditFNKExit();
     bool showSurvey(const SetSurvey& survey);
+    void showFindings();
     void showNoSet();
 
     PageHost& m_host;

@@ -23,8 +23,10 @@ void ParzelloMain::BitBtnGOClick()
     if (isRunning())
         return;
     const std::optional<SplitRequest> request = TabSheet1->startRequest(m_copyOptions, m_volumes);
-    if (!request)
+    if (!request) {
+        clearProgress(); // nothing started: a past run's line would read as this one's
         return;
+    }
     m_run.destination.clear();
     beginRun(true);
     m_worker->start([request = *request](RunControl& control) { return splitFile(request, control); });
@@ -35,8 +37,10 @@ void ParzelloMain::BitBtnGOKClick()
     if (isRunning())
         return;
     const std::optional<JoinRequest> request = TabSheet2->startRequest(m_copyOptions, m_volumes);
-    if (!request)
+    if (!request) {
+        clearProgress();
         return;
+    }
     m_run.destination = joinDestination(*request);
     beginRun(false);
     m_worker->start([request = *request](RunControl& control) { return joinParts(request, control); });
@@ -107,6 +111,10 @@ void ParzelloMain::endRun(const RunResult& result)
     if (m_run.stopped)
         ProgressBar1->setValue(0);
     ProgressBar1->setFormat(endedProgressText());
+    // Refused before it wrote anything (another run holds the set): the
+    // bar shows no run.
+    if (result.refused)
+        ProgressBar1->setTextVisible(false);
     QApplication::restoreOverrideCursor();
     {
         const QScopedValueRollback<int> quiet(m_windowMovesFocus, m_windowMovesFocus + 1);
@@ -120,18 +128,15 @@ void ParzelloMain::endRun(const RunResult& result)
     // The run says what it wrote and where; nothing is looked up again.
     if (result.outcome == RunResult::Finished && m_run.isSplit) {
         const QString folder = QFileInfo(result.folder).absoluteFilePath();
-        showFinish({splitFinishedText(result.parts, result.partSize, result.totalSize, folder, language(), QLocale()),
-                    GetTextOrDefault(QStringLiteral("IDS_112"))},
-                   folder);
+        showFinish(splitFinishNotice(result, language(), QLocale()), folder);
         Preferences::setFolder(QStringLiteral("join"), folder);
         return;
     }
     if (result.outcome == RunResult::Finished) {
-        Notice finish{joinFinishedText(result.written, result.totalSize, language(), QLocale()),
-                      GetTextOrDefault(QStringLiteral("IDS_113"))};
-        if (result.keptParts > 0)
-            finish.informative = GetTextOrDefault(QStringLiteral("IDS_207")).arg(QLocale().toString(result.keptParts));
-        showFinish(finish, QFileInfo(result.folder).absoluteFilePath());
+        // The parts are gone: the page no longer shows a set to join.
+        if (result.deletedParts > 0)
+            TabSheet2->forgetSet();
+        showFinish(joinFinishNotice(result, language(), QLocale()), QFileInfo(result.folder).absoluteFilePath());
         return;
     }
     // A long run ends while the user works elsewhere: the task bar says so.
@@ -150,7 +155,7 @@ void ParzelloMain::endRun(const RunResult& result)
 void ParzelloMain::showFinish(const Notice& notice, const QString& folder)
 {
     if (!isActiveWindow())
-        m_desktop->notify(this, notice.caption, notice.text);
+        m_desktop->notify(this, notice.caption, notice.text + u' ' + notice.path);
     Notice finish = notice;
     finish.icon = Notice::Icon::Information;
     finish.extraButton = GetTextOrDefault(QStringLiteral("IDS_111"));

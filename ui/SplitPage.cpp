@@ -359,6 +359,10 @@ std::optional<SplitRequest> SplitPage::startRequest(const CopyOptions& copy, std
     switch (plan.kind) {
     case SplitStart::Run:
         return plan.request;
+    case SplitStart::AskBeforeReplacing:
+        if (m_host.showNotice(replaceSetQuestion(plan.question, m_host.language(), QLocale())) != DialogPort::Answer::Yes)
+            return std::nullopt;
+        return plan.request;
     case SplitStart::Refused:
         showRefusal(plan.refusal);
         break;

@@ -33,7 +33,8 @@ public:
     bool startAllowed() const;
 
     // Start pressed: the split to run, or nothing when the page refused
-    // (it has told the user why) or only redrew changed figures.
+    // (it has told the user why), only redrew changed figures, or the user
+    // declined to replace the set of that name in the target folder.
     std::optional<SplitRequest> startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes);
 
     // A source named from outside the page (a drop, the command line): as

@@ -4,6 +4,7 @@
 #include "SysFile.h"
 #include "TargetCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -69,12 +70,35 @@ SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileNam
     if (plan.volume.kind == VolumeInfo::Kind::SharesExtents && !(source.identity.device == folder.status().identity.device))
         plan.volume.kind = VolumeInfo::Kind::Ordinary;
     plan.refusal = checkSplitTarget(sourceName, source, partSize, plan.oldSet, plan.volume, copy.allowKernelCopy);
-    if (plan.refusal.outcome != RunResult::Finished)
+    if (plan.refusal.outcome != RunResult::Finished) {
+        // What does not fit is the parts, in this folder.
+        plan.refusal.fileName = folder.filePath(partFileName(baseFileName, 1));
         return plan;
+    }
     plan.keepOldSet = plan.oldSet.isEmpty()
                       || checkSplitTarget(sourceName, source, partSize, {}, plan.volume, copy.allowKernelCopy).outcome
                              == RunResult::Finished;
     return plan;
+}
+
+namespace {
+OldSetQuestion questionFor(const Folder& folder, const SplitFolderPlan& there)
+{
+    OldSetQuestion question;
+    question.folder = QDir::toNativeSeparators(QFileInfo(folder.path().isEmpty() ? QStringLiteral(".") : folder.path())
+                                                   .absoluteFilePath());
+    question.keptUntilComplete = there.keepOldSet;
+    for (const SetEntry& entry : there.oldSet) {
+        ++question.parts;
+        if (entry.kind == SetEntry::RegularFile)
+            question.totalSize += entry.size;
+        const FileTime& time = entry.own.modified;
+        if (time.seconds > question.newest.seconds
+            || (time.seconds == question.newest.seconds && time.nanoseconds > question.newest.nanoseconds))
+            question.newest = time;
+    }
+    return question;
+}
 }
 
 SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const CopyOptions& copy,
@@ -119,7 +143,8 @@ SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const
     if (there.refusal.outcome != RunResult::Finished)
         return refuse(there.refusal);
 
-    plan.kind = SplitStart::Run;
+    plan.kind = there.oldSet.isEmpty() ? SplitStart::Run : SplitStart::AskBeforeReplacing;
+    plan.question = questionFor(*folder, there);
     plan.request = {name, maxPartSize, copy, std::move(volumes), targetFolder, folder};
     plan.destinationBase = folder->filePath(baseFileName);
     plan.oldSet = there.oldSet;

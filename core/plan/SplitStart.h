@@ -41,10 +41,20 @@ SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileNam
                                 const FileStatus& source, qint64 partSize, const CopyOptions& copy,
                                 const VolumeProbe& volumes);
 
+// The set a split would replace, as the question before Start shows it.
+struct OldSetQuestion {
+    QString folder;        // the target folder, absolute
+    qint64 parts = 0;      // entries under part names
+    qint64 totalSize = 0;  // bytes in those that are files
+    FileTime newest;       // the latest modification time among them
+    bool keptUntilComplete = true; // room for both sets; else it is deleted before the first new part
+};
+
 // What pressing Start on the split page (or a batch split) comes to.
 struct SplitStart {
     enum Kind {
         Run,               // request is ready to start
+        AskBeforeReplacing, // request is ready, but replaces the set question describes: the user decides
         Refused,           // refusal says why
         ChangedSinceShown, // the file shown has another size now: show it, start nothing
         NotAllowed,        // the figures do not allow a start (an empty file; a name typed and not yet measured)
@@ -55,10 +65,11 @@ struct SplitStart {
     std::optional<qint64> measuredSize;
     SplitRequest request{};
     RunResult refusal;
-    // Where the parts go and what is there (Run).
+    // Where the parts go and what is there (Run, AskBeforeReplacing).
     QString destinationBase;
     QList<SetEntry> oldSet;
     bool keepOldSet = true;
+    OldSetQuestion question; // AskBeforeReplacing
 };
 
 // The figures shown are checked again when they are acted on: a name typed
@@ -67,6 +78,7 @@ struct SplitStart {
 // targetFolder (empty: beside the source) is opened here, following a link
 // at that moment, and the run gets that open folder; a missing one, or
 // anything but a folder, is refused (TargetFolder). Then the folder's rules
-// (planSplitFolder).
+// (planSplitFolder). A set of that name already there is never replaced
+// without a word: the plan asks (AskBeforeReplacing), with its figures.
 SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const CopyOptions& copy = {},
                      std::shared_ptr<const VolumeProbe> volumes = nullptr);

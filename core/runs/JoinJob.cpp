@@ -106,8 +106,10 @@ RunResult deleteJoinedParts(const Folder& folder, const QString& baseFileName, c
         const bool seenBefore = removed.contains(joined[i].identity);
         const int error = seenBefore ? folder.removeIfSame(name, joined[i].identity)
                                      : folder.removeIfUnchanged(name, joined[i].identity, joined[i].changed);
-        if (error == 0)
+        if (error == 0) {
             removed.append(joined[i].identity);
+            ++done.deletedParts;
+        }
         if (error == ESTALE)
             ++done.keptParts;
         if (error != 0 && error != ESTALE && error != ENOENT) {
@@ -211,6 +213,8 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
                 if (deleted.outcome != RunResult::Finished)
                     outcome = deleted;
                 outcome.keptParts = deleted.keptParts;
+                outcome.deletedParts = deleted.deletedParts;
+                outcome.partsFolder = parts->path().isEmpty() ? QStringLiteral(".") : parts->path();
             }
         }
     }

@@ -58,7 +58,8 @@ RunResult joinParts(const JoinRequest& request, RunControl& control);
 // the join read (joined[n - 1]: the file, or the link it was reached
 // through, with its identity and change time). A part replaced or written
 // to since is left; a part that is a link is removed as a link, its target
-// stays. Returns Finished (with keptParts counting the parts left), or
+// stays. Returns Finished (with keptParts counting the parts left and
+// deletedParts the names removed), or
 // DeletePart naming the first part that could not be removed.
 RunResult deleteJoinedParts(const Folder& folder, const QString& baseFileName, const QList<FileStatus>& joined);
 

@@ -48,7 +48,7 @@ struct RunResult {
 
     // What a finished run wrote, for its finish notice: the folder that
     // holds the parts or the result (as the run opened it), the file
-    // written (join), the bytes written, a split's part size, and whether
+    // written (join) or the parts' base name there (split), the bytes written, a split's part size, and whether
     // a file of the result's name was replaced (join) or an old set (split).
     QString folder;
     QString written;
@@ -56,7 +56,11 @@ struct RunResult {
     qint64 partSize = 0;
     bool replaced = false;
     qint64 keptParts = 0; // parts a join was to delete that changed since they were read, and stayed
-    bool refused = false; // by the plan at Start: nothing was written
+    qint64 deletedParts = 0; // parts a join deleted after it finished, from partsFolder
+    QString partsFolder;
+    // By the plan, at Start or when the run checked again before touching
+    // anything (its lock, the folder's rules): nothing was written or deleted.
+    bool refused = false;
 
     static RunResult failed(Failure failure, const QString& fileName, int error)
     {

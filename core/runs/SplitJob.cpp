@@ -109,8 +109,11 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     switch (lock.acquire(*folder, baseFileName)) {
     case SetLock::Status::Acquired:
         break;
-    case SetLock::Status::Busy:
-        return RunResult::failed(RunResult::InUse, request.source, 0);
+    case SetLock::Status::Busy: {
+        RunResult busy = RunResult::failed(RunResult::InUse, request.source, 0);
+        busy.refused = true;
+        return busy;
+    }
     case SetLock::Status::Failed: // no part could be made there either
         return RunResult::failed(RunResult::CreatePart,
                                  lock.nameTaken() ? folder->filePath(QStringLiteral(".") + baseFileName + ".pzlk")
@@ -126,8 +129,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     // The folder as it is now, under the lock: what the run acts on.
     SplitFolderPlan plan = planSplitFolder(*folder, baseFileName, request.source, opened, partSize, request.copy,
                                            *volumes);
-    if (plan.refusal.outcome != RunResult::Finished)
+    if (plan.refusal.outcome != RunResult::Finished) {
+        plan.refusal.refused = true;
         return plan.refusal;
+    }
     const RunResult::OldSet oldSetIfKept = plan.oldSet.isEmpty() ? RunResult::Untouched : RunResult::Kept;
     // Stop pressed while the folder was checked: the old set is still whole
     // and stays so; deleting it now would leave neither set.
@@ -209,6 +214,7 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         published.oldSet = oldSetNow;
     if (published.outcome == RunResult::Finished) {
         published.folder = folder->path().isEmpty() ? QStringLiteral(".") : folder->path();
+        published.written = folder->filePath(baseFileName);
         published.totalSize = total;
         published.partSize = partSize;
         published.replaced = oldSetIfKept != RunResult::Untouched;

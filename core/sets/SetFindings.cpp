@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 SetFindings findingsOf(const QMap<qint64, qint64>& sizeByNumber)
 {
     SetFindings found;
@@ -29,6 +31,9 @@ SetFindings findingsOf(const QMap<qint64, qint64>& sizeByNumber)
     const auto first = sizeByNumber.constFind(1);
     if (first == sizeByNumber.constEnd())
         return found; // no measure for the others
+    found.allFullSize = found.missingCount == 0 && sizeByNumber.size() >= 2 && first.value() > 0
+                        && std::all_of(sizeByNumber.constBegin(), sizeByNumber.constEnd(),
+                                       [&](qint64 size) { return size == first.value(); });
     for (auto part = sizeByNumber.constBegin(); part != sizeByNumber.constEnd(); ++part) {
         if (part.key() <= 1 || part.key() == last || part.value() == 0)
             continue;
@@ -78,4 +83,9 @@ QStringList findingLines(const SetFindings& found, Language language, const QLoc
     else if (found.emptyCount > 1)
         lines << text("IDS_85").arg(number(found.emptyCount)).arg(found.firstEmptyPart);
     return lines;
+}
+
+QString fullSizeCaution(const SetFindings& findings, Language language)
+{
+    return findings.allFullSize ? GetTextOrDefault(QStringLiteral("IDS_225"), language) : QString();
 }

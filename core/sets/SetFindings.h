@@ -25,6 +25,9 @@ struct SetFindings {
     // Parts of zero bytes, anywhere in the set: a split never writes one.
     qint64 firstEmptyPart = 0; // 0: none
     qint64 emptyCount = 0;
+    // Two or more parts, none missing, all of one size: just what a set
+    // looks like whose last part is gone.
+    bool allFullSize = false;
 
     // A set with a gap cannot be joined; the other findings only warn.
     bool hasGap() const { return missingCount > 0; }
@@ -41,3 +44,7 @@ QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey);
 // The page's lines for the findings, gap first; sizes in the locale's
 // grouped format. Empty when the set shows nothing worth a word.
 QStringList findingLines(const SetFindings& findings, Language language, const QLocale& locale);
+
+// The join page's caution for a set whose parts all have the same size;
+// empty for any other set.
+QString fullSizeCaution(const SetFindings& findings, Language language);

@@ -172,7 +172,8 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_149", "Teile oder Ergebnis in diesen Ordner schreiben (sonst daneben)",
          "write the parts or the result into this folder (else beside)"},
         {S::Strings, "IDS_150", "Ordner", "folder"},
-        {S::Strings, "IDS_151", "eine vorhandene Zieldatei ersetzen", "replace an existing target file"},
+        {S::Strings, "IDS_151", "eine vorhandene Zieldatei oder vorhandene Teile ersetzen",
+         "replace an existing target file or existing parts"},
         {S::Strings, "IDS_152", "die Teile nach gelungenem Zusammenkleben löschen",
          "delete the parts after a good paste"},
         {S::Strings, "IDS_153", "keine Fortschrittsanzeige und keine Erfolgsmeldung",
@@ -229,6 +230,36 @@ const TextCatalogue& mainCatalogue()
          "The window cannot be opened; the installation is incomplete: %1"},
         {S::Strings, "IDS_206", "Diesen Teil dürften Sie nach dem Kleben nicht löschen; es wurde nichts geschrieben.",
          "You could not delete this part after the paste; nothing was written."},
+
+        // Before a split replaces a set of its name: %1 a part count, %2 a
+        // size with its unit, %3 the newest part's modification time.
+        {S::Strings, "IDS_210", "Teile existieren bereits", "Parts already exist"},
+        {S::Strings, "IDS_211", "Die vorhandenen Teile durch die neuen ersetzen?", "Replace the existing parts with the new ones?"},
+        {S::Strings, "IDS_212", "%1 in diesem Ordner, zusammen %2, zuletzt geändert %3",
+         "%1 in this folder, %2 in all, last modified %3"},
+        {S::Strings, "IDS_213", "Die alten Teile bleiben erhalten, bis die neuen vollständig geschrieben sind.",
+         "The old parts stay until the new ones are completely written."},
+        {S::Strings, "IDS_214",
+         "Achtung: Für beide Sätze ist kein Platz. Die alten Teile werden gelöscht, bevor die neuen geschrieben werden – "
+         "endet das Schneiden vorzeitig, gibt es weder alte noch neue Teile.",
+         "Caution: there is no room for both sets. The old parts are deleted before the new ones are written – "
+         "if the cut does not finish, there are neither old nor new parts."},
+        {S::Strings, "IDS_215", "Im Zielordner liegen bereits Teile dieses Namens (--force ersetzt sie): ",
+         "The target folder already holds parts of this name (--force replaces them): "},
+        // A refusal for want of space: the folder follows, then what is needed and free.
+        {S::Strings, "IDS_216", "Nicht genug freier Speicher im Zielordner", "Not enough free space in the target folder"},
+        {S::Strings, "IDS_217", "Benötigt: %1, frei: %2", "Needed: %1, free: %2"},
+        // The finish notices; the folder follows on a line of its own.
+        {S::Strings, "IDS_218", "%1 zu %2 geschrieben in", "%1 of %2 written to"},
+        {S::Strings, "IDS_219", "%1 zu %2 (der letzte %3) geschrieben in", "%1 of %2 (the last %3) written to"},
+        {S::Strings, "IDS_220", "Erster Teil: %1\nLetzter Teil: %2", "First part: %1\nLast part: %2"},
+        {S::Strings, "IDS_221", "Teil: %1", "Part: %1"},
+        {S::Strings, "IDS_222", "%1 (%2) geschrieben in", "%1 (%2) written to"},
+        {S::Strings, "IDS_223", "%1 gelöscht aus %2", "%1 deleted from %2"},
+        {S::Strings, "IDS_224", "%1 aus diesem Ordner gelöscht", "%1 deleted from this folder"},
+        // The join page, when every part has the same size.
+        {S::Strings, "IDS_225", "Alle Teile sind genau gleich groß: Dass der letzte Teil fehlt, lässt sich nicht ausschließen.",
+         "All parts are exactly the same size: a missing last part cannot be ruled out."},
 
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",

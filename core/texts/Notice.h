@@ -18,4 +18,7 @@ struct Notice {
     DefaultButton defaultButton = DefaultButton::Yes;
     // A button beside OK that does what comes next ("Open folder"); empty for none.
     QString extraButton;
+    // A folder shown on a line of its own between text and informative: it
+    // wraps only after a separator and is copied as it is spelled.
+    QString path;
 };

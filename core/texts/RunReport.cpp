@@ -27,6 +27,12 @@ private:
 
 QString quotedName(const QString& start, const QString& name) { return start + name + u'\''; }
 
+// The folder of a file a refusal names (the first part, or the result).
+QString folderOf(const QString& fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
+}
+
 Notice explained(Notice notice, Language language)
 {
     if (notice.icon == Notice::Icon::Error && notice.informative.isEmpty()) {
@@ -71,9 +77,11 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result, bo
         says = quotedName(text("IDS_43"), result.fileName);
         break;
     case RunResult::NoSpace:
-        says = text("IDS_44") + groupedNumber(result.needed, QLocale()) + QStringLiteral(" > ")
-               + groupedNumber(result.available, QLocale()) + text("IDS_5");
-        below = result.fileName;
+        // The folder it was to be written to, what it needs and what is free there.
+        says = text("IDS_216");
+        below = folderOf(result.fileName) + u'\n'
+                + text("IDS_217").arg(byteCountText(result.needed, text.language(), QLocale()),
+                                      byteCountText(result.available, text.language(), QLocale()));
         break;
     case RunResult::FatPartTooLarge:
         says = text("IDS_45");
@@ -141,7 +149,9 @@ QList<Notice> describeSplitResult(const RunResult& result, Language language)
     QList<Notice> notices;
     if (std::optional<Notice> failure = splitFailure(text, result))
         notices << *failure;
-    const bool started = result.failure != RunResult::OpenSource && result.failure != RunResult::NotRegular;
+    // A run that checked again and refused touched nothing: its reason is all there is to say.
+    const bool started = !result.refused && result.failure != RunResult::OpenSource
+                         && result.failure != RunResult::NotRegular;
     if (started && result.outcome == RunResult::Finished)
         notices << Notice{text("IDS_23"), QString(), Notice::Icon::Information};
     else if (started)
@@ -250,4 +260,77 @@ QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, La
     const QFileInfo result(resultPath);
     return Texts(language)("IDS_182").arg(result.fileName(), byteCountText(size, language, locale),
                                           QDir::toNativeSeparators(result.absolutePath()));
+}
+
+namespace {
+QString timeText(const FileTime& time, const QLocale& locale)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(time.seconds * 1000 + time.nanoseconds / 1000000);
+    return locale.toString(at, QLocale::ShortFormat);
+}
+
+QString oldSetLine(const Texts& text, const OldSetQuestion& old, const QLocale& locale)
+{
+    return text("IDS_212").arg(partCountText(old.parts, text.language(), locale),
+                               byteCountText(old.totalSize, text.language(), locale), timeText(old.newest, locale));
+}
+}
+
+Notice replaceSetQuestion(const OldSetQuestion& old, Language language, const QLocale& locale)
+{
+    const Texts text(language);
+    Notice question{text("IDS_211"), text("IDS_210"), Notice::Icon::Warning, Notice::Buttons::YesNo,
+                    oldSetLine(text, old, locale) + u'\n' + text(old.keptUntilComplete ? "IDS_213" : "IDS_214")};
+    question.path = old.folder;
+    question.defaultButton = Notice::DefaultButton::No;
+    return question;
+}
+
+Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language, const QLocale& locale)
+{
+    const Texts text(language);
+    return {text("IDS_215") + old.folder, QString(), Notice::Icon::Error, Notice::Buttons::Ok,
+            oldSetLine(text, old, locale)};
+}
+
+Notice splitFinishNotice(const RunResult& result, Language language, const QLocale& locale)
+{
+    const Texts text(language);
+    const qint64 parts = result.parts;
+    Notice finish{QString(), text("IDS_112"), Notice::Icon::Information};
+    finish.path = QDir::toNativeSeparators(QFileInfo(result.folder).absoluteFilePath());
+    if (parts <= 0) {
+        finish.text = text("IDS_109");
+        return finish;
+    }
+    const qint64 size = parts == 1 ? result.totalSize : result.partSize;
+    const qint64 last = result.totalSize - (parts - 1) * size;
+    const QString count = partCountText(parts, language, locale);
+    finish.text = last == size ? text("IDS_218").arg(count, byteCountText(size, language, locale))
+                               : text("IDS_219").arg(count, byteCountText(size, language, locale),
+                                                     byteCountText(last, language, locale));
+    const QString base = QFileInfo(result.written).fileName();
+    finish.informative = parts == 1 ? text("IDS_221").arg(partFileName(base, 1))
+                                    : text("IDS_220").arg(partFileName(base, 1), partFileName(base, parts));
+    return finish;
+}
+
+Notice joinFinishNotice(const RunResult& result, Language language, const QLocale& locale)
+{
+    const Texts text(language);
+    const QFileInfo written(result.written);
+    Notice finish{text("IDS_222").arg(written.fileName(), byteCountText(result.totalSize, language, locale)),
+                  text("IDS_113"), Notice::Icon::Information};
+    finish.path = QDir::toNativeSeparators(QFileInfo(result.folder).absoluteFilePath());
+    QStringList below;
+    // The parts' folder is named only where it is not the one shown above.
+    const QString partsFolder = QDir::toNativeSeparators(QFileInfo(result.partsFolder).absoluteFilePath());
+    if (result.deletedParts > 0 && partsFolder == finish.path)
+        below << text("IDS_224").arg(partCountText(result.deletedParts, language, locale));
+    else if (result.deletedParts > 0)
+        below << text("IDS_223").arg(partCountText(result.deletedParts, language, locale), partsFolder);
+    if (result.keptParts > 0)
+        below << text("IDS_207").arg(locale.toString(result.keptParts));
+    finish.informative = below.join(u'\n');
+    return finish;
 }

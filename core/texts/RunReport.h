@@ -2,6 +2,7 @@
 
 #include "Notice.h"
 #include "RunResult.h"
+#include "SplitStart.h"
 #include "SysFile.h"
 #include "TextCatalogue.h"
 
@@ -56,3 +57,21 @@ QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, La
 // A name in the source field, or a part asked for, that is not there;
 // missingName, when given, goes below the text.
 Notice missingFileNotice(Language language, const QString& missingName = QString());
+
+// The question before a split replaces the set of its name in the target
+// folder: the folder, the old set's count, size and newest time, and
+// whether the old set stays until the new one is complete or is deleted
+// first, the second as a warning. Enter answers No, as Esc does.
+Notice replaceSetQuestion(const OldSetQuestion& old, Language language, const QLocale& locale);
+
+// The batch's refusal of the same case without --force: the folder, then
+// the same figures.
+Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language, const QLocale& locale);
+
+// The window's finish notices. A split names the folder (as path), the
+// part count and sizes, and its first and last part; a join names the
+// result, its size and folder, and after deleting its parts how many went
+// from which folder (named where it is another), and how many stayed
+// because they changed.
+Notice splitFinishNotice(const RunResult& result, Language language, const QLocale& locale);
+Notice joinFinishNotice(const RunResult& result, Language language, const QLocale& locale);
