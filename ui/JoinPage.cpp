@@ -75,9 +75,9 @@ void JoinPage::retranslate()
     m_target->retranslate();
     CheckBoxDELK->setText(text("IDS_174"));
     if (LabelPRTK->isVisible())
-        LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
+        LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language()));
     if (LabelSetFindings->isVisible())
-        LabelSetFindings->setText(findingLines(m_findings, m_host.language(), QLocale()).join(u'\n'));
+        LabelSetFindings->setText(findingLines(m_findings, m_host.language()).join(u'\n'));
 }
 
 // A cancelled dialog leaves the previous survey as it was.
@@ -142,10 +142,10 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
         return false;
     }
     m_shown = survey;
-    LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
+    LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language()));
     LabelPRTK->show();
     m_findings = findingsOf(partSizesByNumber(m_shown));
-    const QStringList findings = findingLines(m_findings, m_host.language(), QLocale());
+    const QStringList findings = findingLines(m_findings, m_host.language());
     LabelSetFindings->setText(findings.join(u'\n'));
     LabelSetFindings->setVisible(!findings.isEmpty());
     emit startAllowedChanged();

@@ -120,17 +120,17 @@ void ParzelloMain::endRun(const RunResult& result)
     // The run says what it wrote and where; nothing is looked up again.
     if (result.outcome == RunResult::Finished && m_run.isSplit) {
         const QString folder = QFileInfo(result.folder).absoluteFilePath();
-        showFinish({splitFinishedText(result.parts, result.partSize, result.totalSize, folder, language(), QLocale()),
+        showFinish({splitFinishedText(result.parts, result.partSize, result.totalSize, folder, language()),
                     GetTextOrDefault(QStringLiteral("IDS_112"))},
                    folder);
         Preferences::setFolder(QStringLiteral("join"), folder);
         return;
     }
     if (result.outcome == RunResult::Finished) {
-        Notice finish{joinFinishedText(result.written, result.totalSize, language(), QLocale()),
+        Notice finish{joinFinishedText(result.written, result.totalSize, language()),
                       GetTextOrDefault(QStringLiteral("IDS_113"))};
         if (result.keptParts > 0)
-            finish.informative = GetTextOrDefault(QStringLiteral("IDS_207")).arg(QLocale().toString(result.keptParts));
+            finish.informative = GetTextOrDefault(QStringLiteral("IDS_207")).arg(figureNumber(result.keptParts, language()));
         showFinish(finish, QFileInfo(result.folder).absoluteFilePath());
         return;
     }

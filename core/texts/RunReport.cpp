@@ -71,8 +71,8 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result, bo
         says = quotedName(text("IDS_43"), result.fileName);
         break;
     case RunResult::NoSpace:
-        says = text("IDS_44") + groupedNumber(result.needed, QLocale()) + QStringLiteral(" > ")
-               + groupedNumber(result.available, QLocale()) + text("IDS_5");
+        says = text("IDS_44") + sizeText(result.needed, text.language()) + QStringLiteral(" > ")
+               + sizeText(result.available, text.language());
         below = result.fileName;
         break;
     case RunResult::FatPartTooLarge:
@@ -117,7 +117,7 @@ std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
     case RunResult::TooManyParts:
-        return Notice{fileCountText(result.parts, text.language(), QLocale()) + text("IDS_38"), QString(),
+        return Notice{fileCountText(result.parts, text.language()) + text("IDS_38"), QString(),
                       Notice::Icon::Error};
     case RunResult::OwnPart:
         return Notice{text("IDS_201"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
@@ -207,13 +207,13 @@ Notice replaceQuestion(const QString& resultName, const FileStatus& existing, qi
                        Language language)
 {
     const Texts text(language);
-    const QLocale locale;
+    const QLocale locale = figureLocale(language);
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(existing.modified.seconds * 1000
                                                               + existing.modified.nanoseconds / 1000000);
     QStringList lines{resultName,
-                      text("IDS_120").arg(byteCountText(existing.size, language, locale),
+                      text("IDS_120").arg(sizeText(existing.size, language),
                                           locale.toString(modified, QLocale::ShortFormat)),
-                      text("IDS_121").arg(byteCountText(resultSize, language, locale))};
+                      text("IDS_121").arg(sizeText(resultSize, language))};
     if (resultSize < existing.size)
         lines << text("IDS_122");
     Notice question{text("IDS_1"), text("IDS_4"), Notice::Icon::Warning, Notice::Buttons::YesNo,
@@ -242,12 +242,11 @@ Notice missingFileNotice(Language language, const QString& missingName)
     return {Texts(language)("IDS_0"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, missingName};
 }
 
-QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
-                       const QLocale& locale)
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language)
 {
     if (!replaced)
-        return joinFinishedText(resultPath, size, language, locale);
+        return joinFinishedText(resultPath, size, language);
     const QFileInfo result(resultPath);
-    return Texts(language)("IDS_182").arg(result.fileName(), byteCountText(size, language, locale),
+    return Texts(language)("IDS_182").arg(result.fileName(), sizeText(size, language),
                                           QDir::toNativeSeparators(result.absolutePath()));
 }

@@ -7,8 +7,6 @@
 
 #include <QList>
 
-class QLocale;
-
 // What the window tells the user, worked out from data alone. An error
 // notice whose caption carries an error number ("Fehler 28") explains the
 // number below its text, so each error message explains itself.
@@ -50,8 +48,7 @@ Notice joinChangedNotice(Language language);
 
 // A finished join's line: the result's name, size and folder, and whether
 // it replaced a file of that name.
-QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
-                       const QLocale& locale);
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language);
 
 // A name in the source field, or a part asked for, that is not there;
 // missingName, when given, goes below the text.
