@@ -155,7 +155,7 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_108", "%1 zu %2, der letzte %3, in %4 geschrieben", "%1 of %2, the last %3, written to %4"},
         {S::Strings, "IDS_109", "Die Datei ist leer: kein Teil geschrieben", "The file is empty: no part written"},
         // %1 the result's name, %2 its size, %3 its folder.
-        {S::Strings, "IDS_110", "%1 (%2) in %3 geschrieben", "%1 (%2) written to %3"},
+        {S::Strings, "IDS_110", "%1 mit %2 in %3 geschrieben", "%1 of %2 written to %3"},
         {S::Strings, "IDS_111", "Ordner öffnen", "Open folder"},
         {S::Strings, "IDS_112", "Schneiden beendet", "Cut finished"},
         {S::Strings, "IDS_113", "Kleben beendet", "Paste finished"},
@@ -204,8 +204,8 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_180", "mehrfach angegeben: ", "given more than once: "},
         {S::Strings, "IDS_181", "Weitere Informationen mit „%1 --help“.", "Try '%1 --help' for more."},
         // A finished join that replaced a file: %1 the result's name, %2 its size, %3 its folder.
-        {S::Strings, "IDS_182", "%1 (%2) in %3 geschrieben, die vorhandene Datei ersetzt",
-         "%1 (%2) written to %3, replacing the file that was there"},
+        {S::Strings, "IDS_182", "%1 mit %2 in %3 geschrieben, die vorhandene Datei ersetzt",
+         "%1 of %2 written to %3, replacing the file that was there"},
         {S::Strings, "IDS_183", "beim Schreiben der Standardausgabe", "writing standard output"},
 
         // Each page's target folder and the join page's choice to delete the parts.
