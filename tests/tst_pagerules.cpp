@@ -369,7 +369,7 @@ private slots:
             << QStringList{"not a regular file: '/d/<b>p' | Error | Error | "};
         QTest::newRow("too many parts")
             << tooMany << de
-            << QStringList{"12,000 Dateien – höchstens 9999 Teile |  | Error | ",
+            << QStringList{"12.000 Dateien – höchstens 9999 Teile |  | Error | ",
                            "Bearbeitung abgebrochen |  | Warning | "};
         QTest::newRow("old set cannot be deleted")
             << failed(RunResult::DeleteOldSet, "/d/a.bin.dd0003", EISDIR) << en
@@ -389,7 +389,7 @@ private slots:
                            "processing aborted |  | Warning | No parts were created."};
         QTest::newRow("no space: the part below")
             << noSpace << en
-            << QStringList{"Not enough free space: 5,000 > 1,234 Bytes |  | Error | /d/a.bin.dd0001",
+            << QStringList{"Not enough free space: 5,000 bytes (4.88 KiB) > 1,234 bytes (1.21 KiB) |  | Error | /d/a.bin.dd0001",
                            "processing aborted |  | Warning | "};
     }
     void splitResult()
@@ -450,15 +450,18 @@ private slots:
         QTest::addColumn<qint64>("existing");
         QTest::addColumn<qint64>("result");
         QTest::addColumn<QString>("informative");
-        const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(1700000000), QLocale::ShortFormat);
+        // Sizes and the time as the language writes them, whatever the process' locale.
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(1700000000);
+        const QString german = QLocale(QLocale::German, QLocale::Germany).toString(time, QLocale::ShortFormat);
+        const QString english = QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QLocale::ShortFormat);
         QTest::newRow("smaller result, German")
             << int(Language::German) << qint64(3221225472) << qint64(424640512)
-            << "/d/<b>a\nVorhandene Datei: 3,221,225,472 Bytes, geändert " + when
-                   + "\nErgebnis des Klebens: 424,640,512 Bytes"
+            << "/d/<b>a\nVorhandene Datei: 3.221.225.472 Bytes (3,00 GiB), geändert " + german
+                   + "\nErgebnis des Klebens: 424.640.512 Bytes (404,97 MiB)"
                      "\nAchtung: das Ergebnis ist kleiner als die vorhandene Datei.";
         QTest::newRow("bigger result, English")
             << int(Language::English) << qint64(1) << qint64(2000)
-            << "/d/<b>a\nExisting file: 1 byte, modified " + when + "\nResult of pasting: 2,000 bytes";
+            << "/d/<b>a\nExisting file: 1 byte, modified " + english + "\nResult of pasting: 2,000 bytes (1.95 KiB)";
     }
     void replaceQuestionShowsBothSizes()
     {

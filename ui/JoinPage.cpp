@@ -74,9 +74,9 @@ void JoinPage::retranslate()
 {
     m_target->retranslate();
     CheckBoxDELK->setText(text("IDS_174"));
-    if (LabelPRTK->isVisible())
+    if (!LabelPRTK->isHidden())
         LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language()));
-    if (LabelSetFindings->isVisible())
+    if (!LabelSetFindings->isHidden())
         LabelSetFindings->setText(findingLines(m_findings, m_host.language()).join(u'\n'));
 }
 

@@ -124,9 +124,9 @@ void SplitPage::retranslate()
         if (text == figureNumber(number, Language::German) || text == figureNumber(number, Language::English))
             showFieldNumber(number);
     }
-    if (LabelFS->isVisible())
+    if (!LabelFS->isHidden())
         showSourceSize();
-    if (LabelPRTT->isVisible())
+    if (!LabelPRTT->isHidden())
         UpdatePartCount();
     showHints();
 }
