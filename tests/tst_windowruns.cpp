@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "FigureTexts.h"
 #include "EndSignals.h"
 #include "PartSet.h"
 #include "SetLock.h"
@@ -54,12 +55,12 @@ private slots:
         QTest::addColumn<QString>("finished");
         QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("created");
-        QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000 Bytes"
-                                << "3 Teile zu 1.048.576 Bytes (der letzte 402.848 Bytes) in %1 geschrieben"
-                                << "a.bin (2.500.000 Bytes) in %1 geschrieben" << "Kleben beendet";
-        QTest::newRow("English") << "en_US" << "3 files. 2,500,000 bytes"
-                                 << "3 parts of 1,048,576 bytes (the last 402,848 bytes) written to %1"
-                                 << "a.bin (2,500,000 bytes) written to %1" << "Paste finished";
+        QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000 Bytes (2,38 MiB)"
+                                << "3 Teile zu 1.048.576 Bytes (1,00 MiB), der letzte 402.848 Bytes (393,41 KiB), in %1 geschrieben"
+                                << "a.bin mit 2.500.000 Bytes (2,38 MiB) in %1 geschrieben" << "Kleben beendet";
+        QTest::newRow("English") << "en_US" << "3 files. 2,500,000 bytes (2.38 MiB)"
+                                 << "3 parts of 1,048,576 bytes (1.00 MiB), the last 402,848 bytes (393.41 KiB), written to %1"
+                                 << "a.bin of 2,500,000 bytes (2.38 MiB) written to %1" << "Paste finished";
     }
     void splitThenJoin()
     {
@@ -213,7 +214,7 @@ private slots:
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Information);
         QVERIFY(!QFileInfo::exists(base));
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(),
-                 QString::number(now.count) + " files. " + QLocale().toString(now.totalSize) + " bytes");
+                 QString::number(now.count) + " files. " + sizeText(now.totalSize, Language::English));
 
         // The second Start joins what the page now shows.
         QVERIFY(win.run("ToolButtonGOK", 2));
@@ -235,13 +236,13 @@ private slots:
         const QString fat = "Parts over 4 GB − 1 byte do not fit on a FAT drive";
         QTest::newRow("split, FAT") << "en_US" << true << "fat" << QStringList({fat});
         QTest::newRow("split, full") << "en_US" << true << "full"
-                                     << QStringList({"Not enough free space: 110,592 > 100 Bytes"});
+                                     << QStringList({"Not enough free space: 110,592 bytes (108.00 KiB) > 100 bytes"});
         QTest::newRow("split, full, German") << "de_DE" << true << "full"
-                                             << QStringList({"Nicht genug freier Speicher: 110.592 > 100 Bytes"});
+                                             << QStringList({"Nicht genug freier Speicher: 110.592 Bytes (108,00 KiB) > 100 Bytes"});
         QTest::newRow("split, busy") << "en_US" << true << "busy"
                                      << QStringList({"is being processed in another window: 'SET'", "processing aborted"});
         QTest::newRow("join, full") << "en_US" << false << "full"
-                                    << QStringList({"Not enough free space: 4,096 > 100 Bytes"});
+                                    << QStringList({"Not enough free space: 4,096 bytes (4.00 KiB) > 100 bytes"});
         QTest::newRow("join, busy, German") << "de_DE" << false << "busy"
                                             << QStringList({"wird gerade in einem anderen Fenster bearbeitet: 'SET'"});
     }
@@ -360,7 +361,7 @@ private slots:
         writeRandomFile(dir.filePath("other"), 5000);
         win.prepareSplit(dir.filePath("other"), "1", 1);
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(), "1 file. 100 bytes");
-        QCOMPARE(win.text("LabelFS"), "5,000 Bytes");
+        QCOMPARE(win.text("LabelFS"), "5,000 bytes (4.88 KiB)");
         QCOMPARE(win.text("LabelPRTT"), "5 files");
     }
 
