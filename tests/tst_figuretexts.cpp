@@ -88,6 +88,35 @@ private slots:
         QCOMPARE(::partSizeLine(readPartSize(field, unit), preset, language), expected);
     }
 
+    // A language switch writes a number in the size field as the new
+    // language groups it, and leaves any other text as the user typed it.
+    void fieldTextIn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("German to English") << "13.981.014" << 0 << en << "13,981,014";
+        QTest::newRow("English to German") << "4,095" << 2 << de << "4.095";
+        QTest::newRow("already German") << "4.095" << 2 << de << "4.095";
+        QTest::newRow("too short to group") << "17" << 2 << en << "17";
+        QTest::newRow("ungrouped stays") << "4095" << 2 << de << "4095";
+        QTest::newRow("blanks around") << " 1,024 " << 1 << de << "1.024";
+        QTest::newRow("1,5 reads 15 and stays") << "1,5" << 2 << de << "1,5";
+        QTest::newRow("hex stays") << "$400" << 0 << de << "$400";
+        QTest::newRow("not a number") << "abc" << 1 << en << "abc";
+        QTest::newRow("empty") << "" << 1 << en << "";
+        QTest::newRow("too large for MB") << "9,223,372,036,854,775,807" << 2 << de << "9,223,372,036,854,775,807";
+        QTest::newRow("largest in bytes") << "9,223,372,036,854,775,807" << 0 << de << "9.223.372.036.854.775.807";
+    }
+    void fieldTextIn()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, unit);
+        QFETCH(Language, language);
+        QTEST(::fieldTextIn(field, unit, language), "expected");
+    }
+
     // Why the e-mail preset is 17 MB, from the mail figures; the others need no word.
     void presetReason_data()
     {

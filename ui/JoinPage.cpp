@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 JoinPage::JoinPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(host)

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTimer>

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -115,14 +114,10 @@ void SplitPage::retranslate()
     m_equalPartsAction->setText(text("IDS_102"));
     m_target->retranslate();
     m_unitNote->setText(unitNote(m_host.language()));
-    // A number the page or the user wrote grouped is shown as this language
-    // groups it; any other text stays as typed.
-    const PartSizeReading reading = readPartSize(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()));
-    if (!reading.wholeFile()) {
-        const qint64 number = reading.bytes / UnitFactor[qBound(0, ComboBoxBYTE->currentIndex(), 2)];
-        const QString text = EditMAX->text().trimmed();
-        if (text == figureNumber(number, Language::German) || text == figureNumber(number, Language::English))
-            showFieldNumber(number);
+    {
+        // The same number, so nothing to recompute.
+        const QSignalBlocker block(EditMAX);
+        EditMAX->setText(fieldTextIn(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()), m_host.language()));
     }
     if (!LabelFS->isHidden())
         showSourceSize();

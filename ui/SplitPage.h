@@ -108,6 +108,6 @@ private:
     QLabel* LabelPRTT = nullptr;
     QLabel* m_unitNote = nullptr;     // what kB and MB count
     QLabel* m_partSizeLine = nullptr; // the size as read, or why the whole file is one part
-    QLabel* m_hintLines = nullptr;    // the preset in force; the source is a part; what N equal parts gave
+    QLabel* m_hintLines = nullptr;    // why the preset has its size; the source is a part; what N equal parts gave
     QAction* m_equalPartsAction = nullptr;
 };

@@ -64,6 +64,18 @@ QString readableSize(qint64 bytes, Language language)
     return figureLocale(language).formattedDataSize(bytes, 2, QLocale::DataSizeIecFormat);
 }
 
+QString fieldTextIn(const QString& fieldText, int unitIndex, Language language)
+{
+    const PartSizeReading reading = readPartSize(fieldText, unitIndex);
+    if (reading.wholeFile())
+        return fieldText;
+    const qint64 number = reading.bytes / UnitFactor[qBound(0, unitIndex, 2)];
+    const QString typed = fieldText.trimmed();
+    if (typed != figureNumber(number, Language::German) && typed != figureNumber(number, Language::English))
+        return fieldText;
+    return figureNumber(number, language);
+}
+
 QString sizeText(qint64 bytes, Language language)
 {
     const QString count = byteCountText(bytes, language);

@@ -18,6 +18,10 @@ QString figureNumber(qint64 value, Language language);
 // The size as people read it, 1024-based as the file dialog shows it:
 // "4,00 GiB" / "4.00 GiB"; below 1 KiB the byte count alone.
 QString readableSize(qint64 bytes, Language language);
+// The size field's text in the language shown: a number grouped as either
+// language groups it ("4.095", "4,095", "17") is grouped as this one does;
+// any other text ("1,5", "$400", "abc") stays as typed.
+QString fieldTextIn(const QString& fieldText, int unitIndex, Language language);
 // A byte count that matters, with the readable size from 1 KiB on:
 // "4.293.918.720 Bytes (4,00 GiB)", "952 bytes".
 QString sizeText(qint64 bytes, Language language);
