@@ -74,13 +74,13 @@ void SplitPage::buildControls()
     LabelMAX->setBuddy(EditMAX);
     // Said once, where the unit is chosen: the units are those of the file
     // dialog's KiB and MiB, not thousands.
-    m_unitNote = plainLabel(this, "LabelUnitNote", *split, {8, 156, 316, 18});
+    m_unitNote = plainLabel(this, "LabelUnitNote", *split, {8, 155, 316, 16});
     m_unitNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = m_unitNote->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_unitNote->setFont(small);
-    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 176, 458, 18});
-    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 194, 458, 30});
+    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 172, 458, 18});
+    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 190, 458, 34});
     m_hintLines->setWordWrap(true);
     m_hintLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelFS->hide();
