@@ -172,7 +172,7 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
         // The finish line gives the count and size; only fewer parts than
         // asked for need a word before the run.
         if (shown.totalSize > 0 && equal.count != line.equalParts)
-            out.message(equalPartsText(equal, line.equalParts, language, QLocale()));
+            out.message(equalPartsText(equal, line.equalParts, language));
     }
     const SplitStart start = planSplit(shown, line.into);
     switch (start.kind) {
@@ -181,7 +181,7 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
     case SplitStart::AskBeforeReplacing:
         if (line.force)
             break;
-        out.notice(batchReplaceSetRefusal(start.question, language, QLocale()));
+        out.notice(batchReplaceSetRefusal(start.question, language));
         return int(ExitClass::Refused);
     case SplitStart::Refused:
         out.notice(batchSplitRefusalNotice(start.refusal, language));
@@ -198,7 +198,7 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
     progress.end();
     if (result.outcome == RunResult::Finished) {
         out.finish(splitFinishedText(result.parts, result.partSize, result.totalSize,
-                                     QFileInfo(result.folder).absoluteFilePath(), language, QLocale()));
+                                     QFileInfo(result.folder).absoluteFilePath(), language));
     } else {
         for (const Notice& notice : describeSplitResult(result, language))
             out.notice(notice);
@@ -212,7 +212,7 @@ int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress&
     JoinStart start = planJoin(joinBaseForTyped(line.file), nullptr, line.into, {}, nullptr, line.deleteParts);
     // What the join page says of the set: a gap is the refusal's own text,
     // short and empty parts are warned of before the run.
-    const QStringList findings = findingLines(start.findings, language, QLocale());
+    const QStringList findings = findingLines(start.findings, language);
     if (start.kind == JoinStart::Refused) {
         const bool gap = start.refusal.failure == RunResult::OpenPart && start.refusal.error == ENOENT
                          && start.findings.hasGap();
@@ -232,9 +232,9 @@ int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress&
     const RunResult run = joinParts(start.request, control);
     progress.end();
     if (run.outcome == RunResult::Finished) {
-        out.finish(joinFinishLine(run.written, run.totalSize, run.replaced, language, QLocale()));
+        out.finish(joinFinishLine(run.written, run.totalSize, run.replaced, language));
         if (run.keptParts > 0)
-            out.message(GetTextOrDefault(QStringLiteral("IDS_207"), language).arg(QLocale().toString(run.keptParts)));
+            out.message(GetTextOrDefault(QStringLiteral("IDS_207"), language).arg(figureNumber(run.keptParts, language)));
     } else
         out.notice(describeJoinResult(run, start.destination, language));
     return int(exitClassOf(run));

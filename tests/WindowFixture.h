@@ -13,11 +13,12 @@
 #include <QTest>
 #include <QToolButton>
 
-// The real main window, shown, in a chosen locale, its dialogs answered by a fake.
+// The real main window, shown, in a chosen locale (nullptr: the process'
+// own), its dialogs answered by a fake.
 struct Window {
     explicit Window(const char* locale = "de_DE")
     {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        QLocale::setDefault(locale ? QLocale(QString::fromLatin1(locale)) : QLocale::system());
         // Each window starts as on a first start; what one test sets is not
         // remembered into the next.
         QSettings(QStringLiteral("Parzello"), QStringLiteral("Parzello")).clear();

@@ -42,7 +42,7 @@ private slots:
     {
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<QStringList>("arguments"); // %D: the case's folder
-        QTest::addColumn<QString>("language");      // en or de
+        QTest::addColumn<QString>("language");      // en, de, C, or empty for no LANG
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out"); // what standard output holds; empty: nothing at all
         QTest::addColumn<QString>("err"); // the same for standard error
@@ -65,10 +65,20 @@ private slots:
         // out that and nothing else.
         QTest::newRow("split")
             << source << QStringList{"--split", "%D/x", "--size", "1K"} << "en" << 0
-            << "3 parts of 1,024 bytes (the last 952 bytes) written to %D\n" << "" << x;
+            << "3 parts of 1,024 bytes (1.00 KiB), the last 952 bytes, written to %D\n" << "" << x;
         QTest::newRow("split, German")
             << source << QStringList{"--split", "%D/x", "--size", "1K"} << "de" << 0
-            << "3 Teile zu 1.024 Bytes (der letzte 952 Bytes) in %D geschrieben\n" << "" << x;
+            << "3 Teile zu 1.024 Bytes (1,00 KiB), der letzte 952 Bytes, in %D geschrieben\n" << "" << x;
+        // Its numbers are written as the language it prints writes them,
+        // whatever the locale: German under C or without LANG.
+        QTest::newRow("split, LANG=C")
+            << source << QStringList{"--split", "%D/x", "--size", "1K"} << "C" << 0
+            << "3 Teile zu 1.024 Bytes (1,00 KiB), der letzte 952 Bytes, in %D geschrieben\n" << "" << x;
+        QTest::newRow("split, no LANG")
+            << Setup([](const QString& dir) { writeRandomFile(dir + "/x", 13981014); })
+            << QStringList{"--split", "%D/x", "--size", "4M"} << "" << 0
+            << "4 Teile zu 4.194.304 Bytes (4,00 MiB), der letzte 1.398.102 Bytes (1,33 MiB), in %D geschrieben\n" << ""
+            << QStringList{"x", "x.dd0001", "x.dd0002", "x.dd0003", "x.dd0004"};
         QTest::newRow("split, quiet") << source << QStringList{"--split", "%D/x", "--size", "1K", "--quiet"} << "en"
                                       << 0 << "" << "" << x;
         QTest::newRow("equal parts") << source << QStringList{"--split", "%D/x", "--parts", "3"} << "en" << 0
@@ -87,16 +97,16 @@ private slots:
         QTest::newRow("split over a set, refused")
             << sourceAndOldSet << QStringList{"--split", "%D/x", "--size", "1K", "--quiet"} << "en" << 3 << ""
             << "Parzello: The target folder already holds parts of this name (--force replaces them): %D\n"
-               "2 parts in this folder, 3,000 bytes in all, last modified "
+               "2 parts in this folder, 3,000 bytes (2.93 KiB) in all, last modified "
             << QStringList{"x", "x.dd0001", "x.dd0002"};
         QTest::newRow("split over a set, refused, German")
             << sourceAndOldSet << QStringList{"--split", "%D/x", "--size", "1K"} << "de" << 3 << ""
             << "Parzello: Im Zielordner liegen bereits Teile dieses Namens (--force ersetzt sie): %D\n"
-               "2 Teile in diesem Ordner, zusammen 3.000 Bytes, zuletzt geändert "
+               "2 Teile in diesem Ordner, zusammen 3.000 Bytes (2,93 KiB), zuletzt geändert "
             << QStringList{"x", "x.dd0001", "x.dd0002"};
         QTest::newRow("split over a set with --force")
             << sourceAndOldSet << QStringList{"--split", "%D/x", "--size", "1K", "--force"} << "en" << 0
-            << "3 parts of 1,024 bytes (the last 952 bytes) written to %D\n" << "" << x;
+            << "3 parts of 1,024 bytes (1.00 KiB), the last 952 bytes, written to %D\n" << "" << x;
         QTest::newRow("split with --force, nothing to replace")
             << source << QStringList{"--split", "%D/x", "--size", "1K", "--force", "--quiet"} << "en" << 0 << "" << ""
             << x;
@@ -140,10 +150,10 @@ private slots:
         // A join: the result's name, size and folder; "replacing" when it did.
         QTest::newRow("join into a folder")
             << withTarget << QStringList{"--join", "%D/x.dd0002", "--into", "%D/o"} << "en" << 0
-            << "x (3,000 bytes) written to %D/o\n" << "" << QStringList{"o", "x.dd0001", "x.dd0002", "x.dd0003"};
+            << "x of 3,000 bytes (2.93 KiB) written to %D/o\n" << "" << QStringList{"o", "x.dd0001", "x.dd0002", "x.dd0003"};
         QTest::newRow("join replacing with --force")
             << setAndResult << QStringList{"--join", "%D/x.dd0001", "--force"} << "en" << 0
-            << "x (3,000 bytes) written to %D, replacing the file that was there\n" << "" << QStringList{};
+            << "x of 3,000 bytes (2.93 KiB) written to %D, replacing the file that was there\n" << "" << QStringList{};
         QTest::newRow("join refused without --force")
             << setAndResult << QStringList{"--join", "%D/x.dd0001", "--quiet"} << "en" << 3 << ""
             << "Parzello: Target file already exists (--force replaces it): %D/x\n" << QStringList{};
@@ -159,7 +169,7 @@ private slots:
             << QStringList{"g.dd0001", "g.dd0003"};
         QTest::newRow("short middle part")
             << Setup([](const QString& dir) { writeParts(dir + "/s", {10, 3, 10}); })
-            << QStringList{"--join", "%D/s.dd0001"} << "en" << 0 << "s (23 bytes) written to %D\n"
+            << QStringList{"--join", "%D/s.dd0001"} << "en" << 0 << "s of 23 bytes written to %D\n"
             << "Parzello: Caution: part 2 has 3 bytes but part 1 has 10 bytes – it may be incomplete.\n"
             << QStringList{"s", "s.dd0001", "s.dd0002", "s.dd0003"};
         QTest::newRow("empty middle part, quiet")
@@ -209,7 +219,7 @@ private slots:
                    QDir(dir).mkdir("o");
                })
             << QStringList{"--join", "%D/q.dd0001", "--into", "%D/o"} << "en" << 0
-            << "q (20 bytes) written to %D/o\n" << "" << QStringList{"o", "q", "q.dd0001", "q.dd0002"};
+            << "q of 20 bytes written to %D/o\n" << "" << QStringList{"o", "q", "q.dd0001", "q.dd0002"};
 
         // Nothing to join: each reason in its own words, not "does not exist".
         QTest::newRow("folder as part 1")
@@ -310,7 +320,9 @@ private:
             environment.remove(QString::fromLatin1(name));
         environment.insert("HOME", home);
         environment.insert("XDG_CONFIG_HOME", home + "/config");
-        environment.insert("LANG", language == "de" ? "de_DE.UTF-8" : "en_US.UTF-8");
+        environment.remove("LANG");
+        if (!language.isEmpty())
+            environment.insert("LANG", language == "de" ? "de_DE.UTF-8" : language == "en" ? "en_US.UTF-8" : language);
         environment.insert("LC_ALL", "");
         QProcess process;
         process.setProcessEnvironment(environment);

@@ -2,6 +2,7 @@
 #include "SplitPage.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
+#include "FigureTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -329,11 +330,11 @@ private slots:
         QCOMPARE(win.text(fieldName), field.isEmpty() ? QString() : dir.filePath(field));
         if (page == 0) {
             if (size > 0)
-                QCOMPARE(win.text("LabelFS"), QLocale().toString(size) + " Bytes");
+                QCOMPARE(win.text("LabelFS"), sizeText(size, Language::English));
             QCOMPARE(win.startEnabled(), size > 0);
         } else {
             if (size > 0)
-                QVERIFY2(win.text("LabelPRTK").endsWith(". " + QLocale().toString(size) + " bytes"),
+                QVERIFY2(win.text("LabelPRTK").endsWith(". " + sizeText(size, Language::English)),
                          qPrintable(win.text("LabelPRTK")));
             QCOMPARE(control<QToolButton>(*win.w, "ToolButtonGOK")->isEnabled(), size > 0);
         }
@@ -361,8 +362,8 @@ private slots:
         auto* page = win.w->findChild<SplitPage*>();
         QVERIFY(page);
         page->choosePreset(0);
-        QCOMPARE(win.text("EditMAX"), QStringLiteral("4095"));
-        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 4,293,918,720 bytes");
+        QCOMPARE(win.text("EditMAX"), QStringLiteral("4,095"));
+        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 4,293,918,720 bytes (4.00 GiB) – preset: FAT32 stick (4095 MB)");
         QVERIFY(win.startEnabled());
     }
 

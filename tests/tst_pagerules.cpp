@@ -287,12 +287,12 @@ private slots:
         QTest::addColumn<QString>("informative");
         QTest::newRow("room for both, English")
             << int(Language::English) << qint64(-1)
-            << "2 parts in this folder, 80,000 bytes in all, last modified WHEN\n"
+            << "2 parts in this folder, 80,000 bytes (78.13 KiB) in all, last modified WHEN\n"
                "The old parts stay until the new ones are completely written.";
         // 3000 new bytes in blocks of 4096 need 12288; only the old parts' blocks make room.
         QTest::newRow("no room for both, German")
             << int(Language::German) << qint64(5000)
-            << "2 Teile in diesem Ordner, zusammen 80.000 Bytes, zuletzt geändert WHEN\n"
+            << "2 Teile in diesem Ordner, zusammen 80.000 Bytes (78,13 KiB), zuletzt geändert WHEN\n"
                "Achtung: Für beide Sätze ist kein Platz. Die alten Teile werden gelöscht, bevor die neuen geschrieben "
                "werden – endet das Schneiden vorzeitig, gibt es weder alte noch neue Teile.";
     }
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(plan.question.totalSize, 80000);
         QCOMPARE(plan.question.keptUntilComplete, freeBytes < 0);
 
-        const Notice asked = ::replaceSetQuestion(plan.question, Language(language), locale);
+        const Notice asked = ::replaceSetQuestion(plan.question, Language(language));
         QCOMPARE(asked.buttons, Notice::Buttons::YesNo);
         QCOMPARE(asked.defaultButton, Notice::DefaultButton::No);
         QCOMPARE(asked.icon, Notice::Icon::Warning);
@@ -374,19 +374,19 @@ private slots:
         deletedHere.keptParts = 1;
         const int de = int(Language::German), en = int(Language::English);
         QTest::newRow("split") << true << split << en
-                               << "3 parts of 1,000 bytes (the last 500 bytes) written to | Cut finished | Information | "
+                               << "3 parts of 1,000 bytes, the last 500 bytes, written to | Cut finished | Information | "
                                   "First part: a.bin.dd0001\nLast part: a.bin.dd0003 | /d/o";
         QTest::newRow("split, one part") << true << one << de
                                          << "1 Teil zu 700 Bytes geschrieben in | Schneiden beendet | Information | "
                                             "Teil: a.bin.dd0001 | /d/o";
         QTest::newRow("join") << false << joined << de
-                              << "<b>a (2,500 Bytes) geschrieben in | Kleben beendet | Information |  | /d/o";
+                              << "<b>a mit 2.500 Bytes (2,44 KiB) geschrieben in | Kleben beendet | Information |  | /d/o";
         QTest::newRow("join, parts deleted elsewhere")
-            << false << deleted << en << "<b>a (2,500 bytes) written to | Paste finished | Information | "
+            << false << deleted << en << "<b>a of 2,500 bytes (2.44 KiB) written to | Paste finished | Information | "
                                          "3 parts deleted from /d/p | /d/o";
         QTest::newRow("join, parts deleted beside it, one kept")
             << false << deletedHere << de
-            << "<b>a (2,500 Bytes) geschrieben in | Kleben beendet | Information | "
+            << "<b>a mit 2.500 Bytes (2,44 KiB) geschrieben in | Kleben beendet | Information | "
                "2 Teile aus diesem Ordner gelöscht\n1 der Teile haben sich nach dem Lesen geändert und wurden nicht "
                "gelöscht. | /d/o";
     }
@@ -396,8 +396,8 @@ private slots:
         QFETCH(RunResult, result);
         QFETCH(int, language);
         QFETCH(QString, notice);
-        const Notice shown = isSplit ? splitFinishNotice(result, Language(language), QLocale())
-                                     : joinFinishNotice(result, Language(language), QLocale());
+        const Notice shown = isSplit ? splitFinishNotice(result, Language(language))
+                                     : joinFinishNotice(result, Language(language));
         QCOMPARE(describe(shown) + " | " + shown.path, notice);
     }
 
@@ -494,7 +494,7 @@ private slots:
             << QStringList{"not a regular file: '/d/<b>p' | Error | Error | "};
         QTest::newRow("too many parts")
             << tooMany << de
-            << QStringList{"12,000 Dateien – höchstens 9999 Teile |  | Error | ",
+            << QStringList{"12.000 Dateien – höchstens 9999 Teile |  | Error | ",
                            "Bearbeitung abgebrochen |  | Warning | "};
         QTest::newRow("old set cannot be deleted")
             << failed(RunResult::DeleteOldSet, "/d/a.bin.dd0003", EISDIR) << en
@@ -514,7 +514,7 @@ private slots:
                            "processing aborted |  | Warning | No parts were created."};
         QTest::newRow("no space: the part below")
             << noSpace << en
-            << QStringList{"Not enough free space in the target folder |  | Error | /d\nNeeded: 5,000 bytes, free: 1,234 bytes",
+            << QStringList{"Not enough free space in the target folder |  | Error | /d\nNeeded: 5,000 bytes (4.88 KiB), free: 1,234 bytes (1.21 KiB)",
                            "processing aborted |  | Warning | "};
         // The run checked again under its lock and wrote nothing: the reason alone.
         RunResult busy = failed(RunResult::InUse);
@@ -525,7 +525,7 @@ private slots:
         fullUnderLock.refused = true;
         QTest::newRow("no space, found by the run, German")
             << fullUnderLock << de
-            << QStringList{"Nicht genug freier Speicher im Zielordner |  | Error | /d\nBenötigt: 5,000 Bytes, frei: 1,234 Bytes"};
+            << QStringList{"Nicht genug freier Speicher im Zielordner |  | Error | /d\nBenötigt: 5.000 Bytes (4,88 KiB), frei: 1.234 Bytes (1,21 KiB)"};
     }
     void splitResult()
     {
@@ -585,15 +585,18 @@ private slots:
         QTest::addColumn<qint64>("existing");
         QTest::addColumn<qint64>("result");
         QTest::addColumn<QString>("informative");
-        const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(1700000000), QLocale::ShortFormat);
+        // Sizes and the time as the language writes them, whatever the process' locale.
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(1700000000);
+        const QString german = QLocale(QLocale::German, QLocale::Germany).toString(time, QLocale::ShortFormat);
+        const QString english = QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QLocale::ShortFormat);
         QTest::newRow("smaller result, German")
             << int(Language::German) << qint64(3221225472) << qint64(424640512)
-            << "/d/<b>a\nVorhandene Datei: 3,221,225,472 Bytes, geändert " + when
-                   + "\nErgebnis des Klebens: 424,640,512 Bytes"
+            << "/d/<b>a\nVorhandene Datei: 3.221.225.472 Bytes (3,00 GiB), geändert " + german
+                   + "\nErgebnis des Klebens: 424.640.512 Bytes (404,97 MiB)"
                      "\nAchtung: das Ergebnis ist kleiner als die vorhandene Datei.";
         QTest::newRow("bigger result, English")
             << int(Language::English) << qint64(1) << qint64(2000)
-            << "/d/<b>a\nExisting file: 1 byte, modified " + when + "\nResult of pasting: 2,000 bytes";
+            << "/d/<b>a\nExisting file: 1 byte, modified " + english + "\nResult of pasting: 2,000 bytes (1.95 KiB)";
     }
     void replaceQuestionShowsBothSizes()
     {

@@ -174,9 +174,7 @@ private slots:
     {
         QFETCH(Sizes, sizes);
         QFETCH(int, language);
-        const QLocale locale(language == int(Language::German) ? QLocale::German : QLocale::English,
-                             language == int(Language::German) ? QLocale::Germany : QLocale::UnitedStates);
-        QTEST(::findingLines(findingsOf(sizes), Language(language), locale), "lines");
+        QTEST(::findingLines(findingsOf(sizes), Language(language)), "lines");
     }
 
     // Only regular files are parts; a folder under a part's name is a gap.

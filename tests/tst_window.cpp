@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "FigureTexts.h"
 #include "ModalWatch.h"
 #include "ParzelloMain.h"
 #include "TestFiles.h"
@@ -69,9 +70,9 @@ private slots:
         QCOMPARE(control<QPushButton>(*win.w, "ButtonFNK")->toolTip(), "select file");
         QCOMPARE(openDialog->property("title").toString(), "Select file");
         QCOMPARE(win.units(), QStringList({"Bytes", "kB", "MB"}));
-        QCOMPARE(win.text("LabelFS"), size);
+        QCOMPARE(win.text("LabelFS"), "2,500,000 bytes (2.38 MiB)");
         QCOMPARE(win.text("LabelPRTT"), "3 files");
-        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 1.048.576 bytes");
+        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 1,048,576 bytes (1.00 MiB)");
         QVERIFY(control<QToolButton>(*win.w, "ToolButtonEN")->isChecked());
         QVERIFY(!control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
 
@@ -89,7 +90,7 @@ private slots:
         QCOMPARE(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex(), 2);
         QCOMPARE(win.text("LabelFS"), size);
         QCOMPARE(win.text("LabelPRTT"), count);
-        QCOMPARE(win.text("LabelPartSizeRead"), "Teilgröße: 1.048.576 Bytes");
+        QCOMPARE(win.text("LabelPartSizeRead"), "Teilgröße: 1.048.576 Bytes (1,00 MiB)");
         QVERIFY(control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
         win.click("ToolButtonD"); // the pressed flag stays pressed
         QVERIFY(control<QToolButton>(*win.w, "ToolButtonD")->isChecked());
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(win.text("LabelPRTT"), "5 files");
         win.dialogs->messages.clear();
         QVERIFY(win.leaveSourceField(win.text("EditFNT")));
-        QCOMPARE(win.text("LabelFS"), "2.500.000 Bytes");
+        QCOMPARE(win.text("LabelFS"), "2,500,000 bytes (2.38 MiB)");
         QVERIFY(win.dialogs->messages.isEmpty());
     }
 
@@ -155,7 +156,7 @@ private slots:
         QTemporaryDir dir;
         writeRandomFile(dir.filePath("a.bin"), size);
         win.choose(dir.filePath("a.bin"));
-        QCOMPARE(win.text("LabelFS"), QLocale().toString(size) + " Bytes");
+        QCOMPARE(win.text("LabelFS"), sizeText(size, Language::German));
         if (!number.isEmpty())
             win.setSize(number, unit);
         QCOMPARE(win.text("EditMAX"), field);
@@ -170,12 +171,12 @@ private slots:
         QTemporaryDir dir;
         writeSparseFile(dir.filePath("big"), 5LL << 30);
         win.choose(dir.filePath("big"));
-        QCOMPARE(win.text("LabelFS"), "5,368,709,120 Bytes");
+        QCOMPARE(win.text("LabelFS"), "5,368,709,120 bytes (5.00 GiB)");
         QCOMPARE(win.text("EditMAX"), "5,121");
         QCOMPARE(win.text("LabelPRTT"), "1 file");
         win.setSize("1", 2);
         QCOMPARE(win.text("LabelPRTT"), "5,120 files");
-        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 1,048,576 bytes");
+        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 1,048,576 bytes (1.00 MiB)");
     }
 
     void nothingAnalysedYet()
@@ -308,11 +309,11 @@ private slots:
             QCOMPARE(win.text("EditFNK"), QString());
         } else if (page == 0) {
             QCOMPARE(win.text("EditFNT"), dir.filePath(files.first()));
-            QVERIFY(win.text("LabelFS").endsWith(" Bytes"));
+            QVERIFY(win.text("LabelFS").endsWith(" KiB)"));
             QVERIFY(win.startEnabled());
         } else {
             QCOMPARE(win.text("EditFNK"), dir.filePath("a.bin"));
-            QCOMPARE(win.text("LabelPRTK"), "1 file. 1,500 bytes");
+            QCOMPARE(win.text("LabelPRTK"), "1 file. 1,500 bytes (1.46 KiB)");
         }
         QVERIFY(win.dialogs->messages.isEmpty());
     }

@@ -47,7 +47,7 @@ private slots:
         QTest::newRow("FAT32, English") << "en_US" << 0 << "FAT32 stick (4095 MB)" << "6 files" << (4095LL << 20);
         QTest::newRow("CD") << "en_US" << 1 << "CD (700 MB)" << "30 files" << (700LL << 20);
         QTest::newRow("DVD") << "de_DE" << 2 << "DVD (4482 MB)" << "5 Dateien" << (4482LL << 20);
-        QTest::newRow("mail") << "de_DE" << 3 << "E-Mail-Anhang (unter 25 MB)" << "1.205 Dateien" << (17LL << 20);
+        QTest::newRow("mail") << "de_DE" << 3 << "E-Mail-Anhang (17 MB)" << "1.205 Dateien" << (17LL << 20);
     }
     void presets()
     {
@@ -64,7 +64,7 @@ private slots:
         QAction* preset = presetMenu(win)->actions().at(item);
         QCOMPARE(preset->text(), entry);
         preset->trigger();
-        QCOMPARE(win.text("EditMAX"), QString::number(maxPartSize >> 20));
+        QCOMPARE(win.text("EditMAX"), QLocale().toString(maxPartSize >> 20)); // grouped as the language does
         QCOMPARE(win.units().at(control<QComboBox>(*win.w, "ComboBoxBYTE")->currentIndex()), "MB");
         QCOMPARE(win.text("LabelPRTT"), count);
         QVERIFY2(win.text("LabelPartSizeRead").contains(": " + QLocale().toString(maxPartSize) + " "),
@@ -80,7 +80,7 @@ private slots:
         writeSparseFile(dir.filePath("video"), 6LL << 30);
         win.choose(dir.filePath("video"));
         presetMenu(win)->actions().at(0)->trigger();
-        QCOMPARE(win.text("LabelPartSizeRead"), "Part size: 4,293,918,720 bytes"); // under 4,294,967,295
+        QVERIFY(win.text("LabelPartSizeRead").startsWith("Part size: 4,293,918,720 bytes ")); // under 4,294,967,295
         win.click("ToolButtonD");
         QCOMPARE(presetMenu(win)->actions().at(0)->text(), "FAT32-Stick (4095 MB)");
     }

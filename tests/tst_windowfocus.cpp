@@ -44,8 +44,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("finished");
-        QTest::newRow("German") << "de_DE" << "5 Teile zu 512.000 Bytes (der letzte 452.000 Bytes) geschrieben in";
-        QTest::newRow("English") << "en_US" << "5 parts of 512,000 bytes (the last 452,000 bytes) written to";
+        QTest::newRow("German") << "de_DE" << "5 Teile zu 512.000 Bytes (500,00 KiB), der letzte 452.000 Bytes (441,41 KiB), geschrieben in";
+        QTest::newRow("English") << "en_US" << "5 parts of 512,000 bytes (500.00 KiB), the last 452,000 bytes (441.41 KiB), written to";
     }
     void startWithTheCursorInTheSourceField()
     {
@@ -135,11 +135,12 @@ private slots:
         QCOMPARE(win.dialogs->asked, asked);
         QVERIFY(clicked->hasFocus());
         if (target == "ButtonFNT")
-            QCOMPARE(win.text("LabelFS"), "3,000 Bytes");
+            QCOMPARE(win.text("LabelFS"), "3,000 bytes (2.93 KiB)");
     }
 
     // Switching pages leaves the cursor on the tabs; Tab then passes the
-    // source field, which analyses again only for another file or size.
+    // source field, which analyses again only for another file or size. The
+    // part size the user set stays; the count is the new file's.
     void pageSwitchThenTab_data()
     {
         QTest::addColumn<QString>("name");      // typed into the field, relative to the folder
@@ -159,7 +160,7 @@ private slots:
         QVERIFY(activate(win));
         QTemporaryDir dir;
         const QString source = prepareFiveParts(win, dir);
-        writeRandomFile(dir.filePath("b.bin"), 2500000, 2);
+        writeRandomFile(dir.filePath("b.bin"), 3000000, 2);
         const QString before = figures(win);
         control<QLineEdit>(*win.w, "EditFNT")->setText(dir.path() + u'/' + name);
         if (growBy) {
@@ -183,7 +184,7 @@ private slots:
         if (keptFigures)
             QCOMPARE(figures(win), before);
         else
-            QCOMPARE(figures(win), growBy ? "4 MB 1 file" : "3 MB 1 file");
+            QCOMPARE(figures(win), growBy ? "500 kB 7 files" : "500 kB 6 files");
     }
 };
 

@@ -22,15 +22,15 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("line");
         QTest::newRow("3e9 bytes, German") << "de_DE" << "3000000000" << 0 << "2 Dateien"
-                                           << "Teilgröße: 3.000.000.000 Bytes";
+                                           << "Teilgröße: 3.000.000.000 Bytes (2,79 GiB)";
         QTest::newRow("3e9 bytes, English") << "en_US" << " 3,000,000,000 " << 0 << "2 files"
-                                            << "Part size: 3,000,000,000 bytes";
-        QTest::newRow("FAT32 limit") << "en_US" << "4294967295" << 0 << "2 files" << "Part size: 4,294,967,295 bytes";
+                                            << "Part size: 3,000,000,000 bytes (2.79 GiB)";
+        QTest::newRow("FAT32 limit") << "en_US" << "4294967295" << 0 << "2 files" << "Part size: 4,294,967,295 bytes (4.00 GiB)";
         QTest::newRow("abc, German") << "de_DE" << "abc" << 2 << "1 Datei" << "Ganze Datei in einem Teil: keine Zahl";
         QTest::newRow("abc, English") << "en_US" << "abc" << 2 << "1 file" << "Whole file in one part: not a number";
         QTest::newRow("empty") << "en_US" << "" << 2 << "1 file" << "Whole file in one part: the field is empty";
         QTest::newRow("0") << "de_DE" << "0" << 1 << "1 Datei" << "Ganze Datei in einem Teil: 0 ist keine Teilgröße";
-        QTest::newRow("1,5 MB reads 15") << "de_DE" << "1,5" << 2 << "342 Dateien" << "Teilgröße: 15.728.640 Bytes";
+        QTest::newRow("1,5 MB reads 15") << "de_DE" << "1,5" << 2 << "342 Dateien" << "Teilgröße: 15.728.640 Bytes (15,00 MiB)";
     }
     void sizeLine()
     {
@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("9 into 4") << qint64(9) << qint64(4) << "3" << "3 files" << "A part size of 3 bytes gives 3 parts, not 4";
         QTest::newRow("10 into 2") << qint64(10) << qint64(2) << "5" << "2 files" << "A part size of 5 bytes gives 2 parts";
         QTest::newRow("1 GB into 3") << qint64(1000000000) << qint64(3) << "333,333,334" << "3 files"
-                                     << "A part size of 333,333,334 bytes gives 3 parts";
+                                     << "A part size of 333,333,334 bytes (317.89 MiB) gives 3 parts";
     }
     void equalParts()
     {

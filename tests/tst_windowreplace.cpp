@@ -56,15 +56,15 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("stays");
         QTest::newRow("German, No") << "de_DE" << true << false << "Die vorhandenen Teile durch die neuen ersetzen?"
-                                    << "2 Teile in diesem Ordner, zusammen 80.000 Bytes, zuletzt geändert ";
+                                    << "2 Teile in diesem Ordner, zusammen 80.000 Bytes (78,13 KiB), zuletzt geändert ";
         QTest::newRow("English, Yes") << "en_US" << true << true << "Replace the existing parts with the new ones?"
-                                      << "2 parts in this folder, 80,000 bytes in all, last modified ";
+                                      << "2 parts in this folder, 80,000 bytes (78.13 KiB) in all, last modified ";
         QTest::newRow("English, no room, No") << "en_US" << false << false
                                               << "Replace the existing parts with the new ones?"
-                                              << "2 parts in this folder, 80,000 bytes in all, last modified ";
+                                              << "2 parts in this folder, 80,000 bytes (78.13 KiB) in all, last modified ";
         QTest::newRow("German, no room, Yes") << "de_DE" << false << true
                                               << "Die vorhandenen Teile durch die neuen ersetzen?"
-                                              << "2 Teile in diesem Ordner, zusammen 80.000 Bytes, zuletzt geändert ";
+                                              << "2 Teile in diesem Ordner, zusammen 80.000 Bytes (78,13 KiB), zuletzt geändert ";
     }
     void questionBeforeReplacing()
     {
@@ -131,9 +131,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("below");
         QTest::newRow("full, English") << "en_US" << "full" << "Not enough free space in the target folder"
-                                       << "TARGET\nNeeded: 12,288 bytes, free: 100 bytes";
+                                       << "TARGET\nNeeded: 12,288 bytes (12.00 KiB), free: 100 bytes";
         QTest::newRow("full, German") << "de_DE" << "full" << "Nicht genug freier Speicher im Zielordner"
-                                      << "TARGET\nBenötigt: 12.288 Bytes, frei: 100 Bytes";
+                                      << "TARGET\nBenötigt: 12.288 Bytes (12,00 KiB), frei: 100 Bytes";
         QTest::newRow("in use, English") << "en_US" << "busy" << "is being processed in another window: 'SOURCE'"
                                          << "";
     }
@@ -182,13 +182,13 @@ private slots:
         QTest::addColumn<bool>("beside"); // the result beside the parts
         QTest::newRow("German") << "de_DE" << "3 Teile zu 1.000 Bytes geschrieben in"
                                 << "Erster Teil: a.bin.dd0001\nLetzter Teil: a.bin.dd0003"
-                                << "a.bin (3.000 Bytes) geschrieben in" << "3 Teile gelöscht aus PARTS" << false;
+                                << "a.bin mit 3.000 Bytes (2,93 KiB) geschrieben in" << "3 Teile gelöscht aus PARTS" << false;
         QTest::newRow("English") << "en_US" << "3 parts of 1,000 bytes written to"
                                  << "First part: a.bin.dd0001\nLast part: a.bin.dd0003"
-                                 << "a.bin (3,000 bytes) written to" << "3 parts deleted from PARTS" << false;
+                                 << "a.bin of 3,000 bytes (2.93 KiB) written to" << "3 parts deleted from PARTS" << false;
         QTest::newRow("English, beside the parts") << "en_US" << "3 parts of 1,000 bytes written to"
                                                    << "First part: a.bin.dd0001\nLast part: a.bin.dd0003"
-                                                   << "a.bin (3,000 bytes) written to"
+                                                   << "a.bin of 3,000 bytes (2.93 KiB) written to"
                                                    << "3 parts deleted from this folder" << true;
     }
     void finishNotices()

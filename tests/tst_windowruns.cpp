@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "FigureTexts.h"
 #include "EndSignals.h"
 #include "PartSet.h"
 #include "SetLock.h"
@@ -54,12 +55,12 @@ private slots:
         QTest::addColumn<QString>("finished");
         QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("created");
-        QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000 Bytes"
-                                << "3 Teile zu 1.048.576 Bytes (der letzte 402.848 Bytes) geschrieben in"
-                                << "a.bin (2.500.000 Bytes) geschrieben in" << "Kleben beendet";
-        QTest::newRow("English") << "en_US" << "3 files. 2,500,000 bytes"
-                                 << "3 parts of 1,048,576 bytes (the last 402,848 bytes) written to"
-                                 << "a.bin (2,500,000 bytes) written to" << "Paste finished";
+        QTest::newRow("German") << "de_DE" << "3 Dateien. 2.500.000 Bytes (2,38 MiB)"
+                                << "3 Teile zu 1.048.576 Bytes (1,00 MiB), der letzte 402.848 Bytes (393,41 KiB), geschrieben in"
+                                << "a.bin mit 2.500.000 Bytes (2,38 MiB) geschrieben in" << "Kleben beendet";
+        QTest::newRow("English") << "en_US" << "3 files. 2,500,000 bytes (2.38 MiB)"
+                                 << "3 parts of 1,048,576 bytes (1.00 MiB), the last 402,848 bytes (393.41 KiB), written to"
+                                 << "a.bin of 2,500,000 bytes (2.38 MiB) written to" << "Paste finished";
     }
     void splitThenJoin()
     {
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(win.last().message.icon, DialogPort::Icon::Information);
         QVERIFY(!QFileInfo::exists(base));
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(),
-                 QString::number(now.count) + " files. " + QLocale().toString(now.totalSize) + " bytes");
+                 QString::number(now.count) + " files. " + sizeText(now.totalSize, Language::English));
 
         // The second Start joins what the page now shows.
         QVERIFY(win.run("ToolButtonGOK", 2));
@@ -368,7 +369,7 @@ private slots:
         writeRandomFile(dir.filePath("other"), 5000);
         win.prepareSplit(dir.filePath("other"), "1", 1);
         QCOMPARE(control<QLabel>(*win.w, "LabelPRTK")->text(), "1 file. 100 bytes");
-        QCOMPARE(win.text("LabelFS"), "5,000 Bytes");
+        QCOMPARE(win.text("LabelFS"), "5,000 bytes (4.88 KiB)");
         QCOMPARE(win.text("LabelPRTT"), "5 files");
     }
 

@@ -143,8 +143,8 @@ private slots:
         const QStringList lines = asked.informative.split('\n');
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], result);
-        QVERIFY2(lines[1].startsWith("Existing file: 300,000 bytes, modified "), qPrintable(lines[1]));
-        QCOMPARE(lines[2], "Result of pasting: 117,000 bytes");
+        QVERIFY2(lines[1].startsWith("Existing file: 300,000 bytes (292.97 KiB), modified "), qPrintable(lines[1]));
+        QCOMPARE(lines[2], "Result of pasting: 117,000 bytes (114.26 KiB)");
         QCOMPARE(lines[3], "Caution: the result is smaller than the existing file.");
         QCOMPARE(readFile(result), before);
         QCOMPARE(entriesOf(dir.path()), QStringList({"movie.mkv", "movie.mkv.dd0001", "movie.mkv.dd0002"}));

@@ -64,10 +64,10 @@ run_locale() {
   LANG_NOW="$1"; local lang="$2"
   rm -rf "$XDG_CONFIG_HOME"
   if [ "$lang" = de ]; then
-    dialog="Datei ausw.*hlen"; two="2 Dateien"; bytes="Teilgröße: 3.000.000.000 Bytes"
+    dialog="Datei ausw.*hlen"; two="2 Dateien"; bytes="Teilgröße: 3.000.000.000 Bytes (2,79 GiB)"
     abc="Ganze Datei in einem Teil: keine Zahl"; other=English; otherLang=en
   else
-    dialog="Select file"; two="2 files"; bytes="Part size: 3,000,000,000 bytes"
+    dialog="Select file"; two="2 files"; bytes="Part size: 3,000,000,000 bytes (2.79 GiB)"
     abc="Whole file in one part: not a number"; other=Deutsch; otherLang=de
   fi
 
@@ -105,13 +105,14 @@ run_locale() {
   fi
   close_program
 
-  # The language, unit and size come back after a restart in the same locale.
+  # The language, unit and size come back after a restart in the same locale,
+  # the figures written as the language shown writes them.
   start_program "$LANG_NOW"
   click_at 200 111
   xdotool type --delay 5 "$WORK/big"
   xdotool key Tab
-  if [ "$otherLang" = en ]; then expect "pressed English" "2 files" "Part size: 3.000.000.000 bytes"
-  else expect "pressed Deutsch" "2 Dateien" "Teilgröße: 3,000,000,000 Bytes"; fi
+  if [ "$otherLang" = en ]; then expect "pressed English" "2 files" "Part size: 3,000,000,000 bytes (2.79 GiB)"
+  else expect "pressed Deutsch" "2 Dateien" "Teilgröße: 3.000.000.000 Bytes (2,79 GiB)"; fi
   press "$( [ "$lang" = de ] && echo Deutsch || echo English )"
 
   # Into N equal parts, N = 4 on 9 bytes: parts of 3 bytes, 3 of them.
@@ -155,6 +156,8 @@ run_locale() {
 
 run_locale de_DE.UTF-8 de
 run_locale en_US.UTF-8 en
+# No language in the locale: German texts with German figures, then English ones.
+run_locale C de
 
 # Twice the scale on 1280x800: the window lies wholly on the screen.
 rm -rf "$XDG_CONFIG_HOME"

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 JoinPage::JoinPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(host)
@@ -74,16 +73,16 @@ void JoinPage::retranslate()
 {
     m_target->retranslate();
     CheckBoxDELK->setText(text("IDS_174"));
-    if (LabelPRTK->isVisible())
-        LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
-    if (LabelSetFindings->isVisible())
+    if (!LabelPRTK->isHidden())
+        LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language()));
+    if (!LabelSetFindings->isHidden())
         showFindings();
 }
 
 // The findings, and below them the caution for a set of equal parts.
 void JoinPage::showFindings()
 {
-    QStringList lines = findingLines(m_findings, m_host.language(), QLocale());
+    QStringList lines = findingLines(m_findings, m_host.language());
     if (const QString caution = fullSizeCaution(m_findings, m_host.language()); !caution.isEmpty())
         lines << caution;
     LabelSetFindings->setText(lines.join(u'\n'));
@@ -163,7 +162,7 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
         return false;
     }
     m_shown = survey;
-    LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
+    LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language()));
     LabelPRTK->show();
     m_findings = findingsOf(partSizesByNumber(m_shown));
     showFindings();

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -128,7 +127,7 @@ void ParzelloMain::endRun(const RunResult& result)
     // The run says what it wrote and where; nothing is looked up again.
     if (result.outcome == RunResult::Finished && m_run.isSplit) {
         const QString folder = QFileInfo(result.folder).absoluteFilePath();
-        showFinish(splitFinishNotice(result, language(), QLocale()), folder);
+        showFinish(splitFinishNotice(result, language()), folder);
         Preferences::setFolder(QStringLiteral("join"), folder);
         return;
     }
@@ -136,7 +135,7 @@ void ParzelloMain::endRun(const RunResult& result)
         // The parts are gone: the page no longer shows a set to join.
         if (result.deletedParts > 0)
             TabSheet2->forgetSet();
-        showFinish(joinFinishNotice(result, language(), QLocale()), QFileInfo(result.folder).absoluteFilePath());
+        showFinish(joinFinishNotice(result, language()), QFileInfo(result.folder).absoluteFilePath());
         return;
     }
     // A long run ends while the user works elsewhere: the task bar says so.

@@ -19,9 +19,10 @@ public:
     // An existing folder, through the window's folder dialog.
     virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) = 0;
     virtual std::optional<qint64> askNumber(const DialogPort::NumberRequest& request) = 0;
-    // The part size the user set (typed, a preset, N equal parts), to be
+    // The part size the user set (typed, a preset, N equal parts): a number
+    // in the unit of unitIndex, and the preset it is (-1: none), to be
     // offered again at the next start.
-    virtual void rememberPartSize(const QString& fieldText, int unitIndex) = 0;
+    virtual void rememberPartSize(qint64 number, int unitIndex, int presetIndex) = 0;
     virtual Language language() const = 0;
     // A run is in progress or the window is closing: the fields are not the user's.
     virtual bool isBusy() const = 0;

@@ -8,6 +8,7 @@
 #include "Info.h"
 #include "Preferences.h"
 #include "JoinPage.h"
+#include "PartPresets.h"
 #include "PartSet.h"
 #include "QtTranslations.h"
 #include "RunReport.h"
@@ -40,7 +41,7 @@ ParzelloMain::ParzelloMain(QWidget* parent)
     applyCatalogue(this, objectName(), mainCatalogue(), Language::German);
     TabSheet1->selectDefaultUnit();
     if (const std::optional<Preferences::PartSize> size = Preferences::partSize())
-        TabSheet1->restorePartSize(size->fieldText, size->unitIndex);
+        TabSheet1->restorePartSize(size->number, size->unitIndex, presetByName(size->preset));
     m_worker = new RunWorker(this);
     connectHandlers();
     connect(&m_dispatcher, &LanguageDispatcher::languageChanged, this, &ParzelloMain::applyLanguage);
@@ -170,9 +171,10 @@ std::optional<qint64> ParzelloMain::askNumber(const DialogPort::NumberRequest& r
     return m_dialogs->askNumber(this, request);
 }
 
-void ParzelloMain::rememberPartSize(const QString& fieldText, int unitIndex)
+void ParzelloMain::rememberPartSize(qint64 number, int unitIndex, int presetIndex)
 {
-    Preferences::setPartSize({fieldText, unitIndex});
+    const bool preset = presetIndex >= 0 && presetIndex < int(std::size(PartPresets));
+    Preferences::setPartSize({number, unitIndex, preset ? QString::fromLatin1(PartPresets[presetIndex].name) : QString()});
 }
 
 // The active language's flag shows pressed.

@@ -67,7 +67,7 @@ private:
     std::optional<QString> chooseFile(const QString& filter, Page page) override;
     std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<qint64> askNumber(const DialogPort::NumberRequest& request) override;
-    void rememberPartSize(const QString& fieldText, int unitIndex) override;
+    void rememberPartSize(qint64 number, int unitIndex, int presetIndex) override;
     Language language() const override { return m_dispatcher.activeLanguage(); }
     bool isBusy() const override { return isRunning() || m_closing; }
     bool movesFocus() const override { return m_windowMovesFocus > 0; }

@@ -1,6 +1,9 @@
 #include "Preferences.h"
 
+#include "PartSizing.h"
+
 #include <QSettings>
+#include <limits>
 
 namespace {
 QSettings store()
@@ -28,17 +31,31 @@ void setLanguage(Language language)
 std::optional<PartSize> partSize()
 {
     const QSettings settings = store();
-    if (!settings.contains(QStringLiteral("partSize/text")))
+    const int unit = settings.value(QStringLiteral("partSize/unit"), 1).toInt();
+    if (unit < 0 || unit >= int(std::size(UnitFactor)))
         return std::nullopt;
-    return PartSize{settings.value(QStringLiteral("partSize/text")).toString(),
-                    settings.value(QStringLiteral("partSize/unit"), 1).toInt()};
+    bool ok = false;
+    qint64 number = 0;
+    if (settings.contains(QStringLiteral("partSize/number"))) {
+        number = settings.value(QStringLiteral("partSize/number")).toLongLong(&ok);
+    } else if (settings.contains(QStringLiteral("partSize/text"))) {
+        // Read as the field reads it, in bytes, so the number is the one typed.
+        const PartSizeReading old = readPartSize(settings.value(QStringLiteral("partSize/text")).toString(), 0);
+        ok = !old.wholeFile();
+        number = old.bytes;
+    }
+    if (!ok || number <= 0 || number > std::numeric_limits<qint64>::max() / UnitFactor[unit])
+        return std::nullopt;
+    return PartSize{number, unit, settings.value(QStringLiteral("partSize/preset")).toString()};
 }
 
 void setPartSize(const PartSize& size)
 {
     QSettings settings = store();
-    settings.setValue(QStringLiteral("partSize/text"), size.fieldText);
+    settings.remove(QStringLiteral("partSize/text"));
+    settings.setValue(QStringLiteral("partSize/number"), size.number);
     settings.setValue(QStringLiteral("partSize/unit"), size.unitIndex);
+    settings.setValue(QStringLiteral("partSize/preset"), size.preset);
 }
 
 QString folder(const QString& page)

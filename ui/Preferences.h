@@ -13,9 +13,13 @@ namespace Preferences {
 std::optional<Language> language();
 void setLanguage(Language language);
 
+// The size as a number in its unit (an index of the unit list), and the
+// name of the preset it came from, if any. A size an older version stored
+// as the field's text ("13,981,014") still reads.
 struct PartSize {
-    QString fieldText;
+    qint64 number = 0;
     int unitIndex = 1;
+    QString preset;
 };
 std::optional<PartSize> partSize();
 void setPartSize(const PartSize& size);

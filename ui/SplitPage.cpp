@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -34,10 +33,9 @@ SplitPage::SplitPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(
     m_sourceLeaveWatch = new FieldLeaveWatch(EditFNT, m_host, [this] { EditFNTExit(); });
     connect(EditMAX, &QLineEdit::textChanged, this, &SplitPage::EditMAXChange);
     connect(ComboBoxBYTE, &QComboBox::activated, this, &SplitPage::ComboBoxBYTEChange);
-    // Only what the user sets is remembered, never the analysis' proposal.
-    const auto remember = [this] { m_host.rememberPartSize(EditMAX->text(), ComboBoxBYTE->currentIndex()); };
-    connect(EditMAX, &QLineEdit::textEdited, this, remember);
-    connect(ComboBoxBYTE, &QComboBox::activated, this, remember);
+    // Only what the user sets is kept and remembered, never the analysis' proposal.
+    connect(EditMAX, &QLineEdit::textEdited, this, &SplitPage::SizeSetByHand);
+    connect(ComboBoxBYTE, &QComboBox::activated, this, &SplitPage::SizeSetByHand);
 }
 
 void SplitPage::buildControls()
@@ -74,8 +72,15 @@ void SplitPage::buildControls()
     setTabOrder(ComboBoxBYTE, ToolButtonPRESET);
     LabelFNT->setBuddy(EditFNT); // screen readers name a field by its label
     LabelMAX->setBuddy(EditMAX);
-    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 176, 458, 18});
-    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 194, 458, 30});
+    // Said once, where the unit is chosen: the units are those of the file
+    // dialog's KiB and MiB, not thousands.
+    m_unitNote = plainLabel(this, "LabelUnitNote", *split, {8, 155, 316, 16});
+    m_unitNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small = m_unitNote->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_unitNote->setFont(small);
+    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 172, 458, 18});
+    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 190, 458, 34});
     m_hintLines->setWordWrap(true);
     m_hintLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelFS->hide();
@@ -88,10 +93,10 @@ void SplitPage::buildPresets()
 {
     auto* menu = new QMenu(ToolButtonPRESET);
     menu->setObjectName(QStringLiteral("MenuPRESET"));
-    for (const PartPreset& preset : PartPresets) {
+    for (int i = 0; i < int(std::size(PartPresets)); ++i) {
         QAction* action = menu->addAction(QString());
-        action->setData(preset.megabytes);
-        connect(action, &QAction::triggered, this, [this, mb = preset.megabytes] { PresetChosen(mb); });
+        action->setData(PartPresets[i].megabytes);
+        connect(action, &QAction::triggered, this, [this, i] { PresetChosen(i); });
     }
     menu->addSeparator();
     m_equalPartsAction = menu->addAction(QString());
@@ -108,21 +113,37 @@ void SplitPage::retranslate()
         actions[i]->setText(text(PartPresets[i].key));
     m_equalPartsAction->setText(text("IDS_102"));
     m_target->retranslate();
-    if (LabelFS->isVisible())
+    m_unitNote->setText(unitNote(m_host.language()));
+    {
+        // The same number, so nothing to recompute.
+        const QSignalBlocker block(EditMAX);
+        EditMAX->setText(fieldTextIn(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()), m_host.language()));
+    }
+    if (!LabelFS->isHidden())
         showSourceSize();
-    if (LabelPRTT->isVisible())
+    if (!LabelPRTT->isHidden())
         UpdatePartCount();
     showHints();
 }
 
-void SplitPage::restorePartSize(const QString& fieldText, int unitIndex)
+void SplitPage::restorePartSize(qint64 number, int unitIndex, int presetIndex)
 {
-    if (unitIndex < 0 || unitIndex >= ComboBoxBYTE->count())
+    if (unitIndex < 0 || unitIndex >= ComboBoxBYTE->count() || number <= 0)
         return;
     ComboBoxBYTE->setCurrentIndex(unitIndex);
+    showFieldNumber(number);
+    m_sizeChosen = true;
+    const bool isPreset = presetIndex >= 0 && presetIndex < int(std::size(PartPresets)) && unitIndex == MegabyteUnit
+                          && PartPresets[presetIndex].megabytes == number;
+    m_preset = isPreset ? presetIndex : -1;
+    showHints();
+}
+
+// The number as the language shown writes it; the figures are the caller's.
+void SplitPage::showFieldNumber(qint64 number)
+{
     const QSignalBlocker block(EditMAX);
-    EditMAX->setText(fieldText);
-    m_keepRestoredSize = true;
+    EditMAX->setText(figureNumber(number, m_host.language()));
 }
 
 QString SplitPage::text(const char* key) const
@@ -218,22 +239,20 @@ void SplitPage::AnalyseSource()
     showSourceSize();
 
     showHints();
-    if (m_keepRestoredSize) {
-        // The size the user chose last time is what they want for this file too.
-        m_keepRestoredSize = false;
-        EditMAXChange();
-        return;
-    }
-    const int unit = unitIndexFor(m_figures.TotalSize);
-    {
-        const QSignalBlocker block(ComboBoxBYTE);
-        ComboBoxBYTE->setCurrentIndex(unit);
-    }
-    {
+    // A size the user set is what they want for this file too; a text that
+    // reads as no size is no choice.
+    const bool keep = m_sizeChosen && !readPartSize(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex())).wholeFile();
+    if (!keep) {
+        m_sizeChosen = false;
+        m_preset = -1;
+        const int unit = unitIndexFor(m_figures.TotalSize);
+        {
+            const QSignalBlocker block(ComboBoxBYTE);
+            ComboBoxBYTE->setCurrentIndex(unit);
+        }
         // Recomputed below even when the proposal equals the text already
         // there, so the count always belongs to this source and this unit.
-        const QSignalBlocker block(EditMAX);
-        EditMAX->setText(groupedNumber(proposedSize(m_figures.TotalSize, unit), QLocale()));
+        showFieldNumber(proposedSize(m_figures.TotalSize, unit));
     }
     EditMAXChange();
     emit sourceMeasured();
@@ -254,7 +273,7 @@ void SplitPage::showRefusal(const RunResult& refusal)
 
 void SplitPage::showSourceSize()
 {
-    LabelFS->setText(groupedNumber(m_figures.TotalSize, QLocale()) + text("IDS_5"));
+    LabelFS->setText(sizeText(m_figures.TotalSize, m_host.language()));
     LabelFS->show();
 }
 
@@ -282,27 +301,27 @@ void SplitPage::ComboBoxBYTEChange()
 void SplitPage::UpdatePartCount()
 {
     m_figures.PartCount = partCountFor(m_figures.TotalSize, m_figures.MaxPartSize);
-    QString count = fileCountText(m_figures.PartCount, m_host.language(), QLocale());
+    QString count = fileCountText(m_figures.PartCount, m_host.language());
     if (m_figures.PartCount > MaxPartCount)
         count += text("IDS_38");
     LabelPRTT->setText(count);
     LabelPRTT->show();
     const PartSizeReading reading = readPartSize(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()));
-    m_partSizeLine->setText(partSizeLine(reading, m_host.language(), QLocale()));
+    m_partSizeLine->setText(partSizeLine(reading, m_preset, m_host.language()));
     m_partSizeLine->show();
     showHints();
     emit startAllowedChanged();
 }
 
-// Lines below the figures: that the source is itself a part, and what
-// "into N equal parts" gave.
+// Lines below the figures: why the preset in force has its size, that the
+// source is itself a part, and what "into N equal parts" gave.
 void SplitPage::showHints()
 {
-    QStringList lines;
+    QStringList lines{presetReason(m_preset, m_host.language())};
     if (!m_figures.analysedName.isEmpty())
         lines << partSourceHint(m_figures.analysedName, m_host.language());
     if (m_equalParts)
-        lines << equalPartsText(m_equalParts->first, m_equalParts->second, m_host.language(), QLocale());
+        lines << equalPartsText(m_equalParts->first, m_equalParts->second, m_host.language());
     lines.removeAll(QString());
     m_hintLines->setText(lines.join(u'\n'));
     m_hintLines->setVisible(!lines.isEmpty());
@@ -311,17 +330,40 @@ void SplitPage::showHints()
 void SplitPage::choosePreset(int index)
 {
     if (index >= 0 && index < int(std::size(PartPresets)))
-        PresetChosen(PartPresets[index].megabytes);
+        PresetChosen(index);
 }
 
-void SplitPage::PresetChosen(qint64 megabytes)
+void SplitPage::PresetChosen(int index)
 {
     if (m_host.isBusy())
         return;
     ComboBoxBYTE->setCurrentIndex(MegabyteUnit);
-    ComboBoxBYTEChange();
-    EditMAX->setText(QString::number(megabytes));
-    m_host.rememberPartSize(EditMAX->text(), MegabyteUnit);
+    showFieldNumber(PartPresets[index].megabytes);
+    m_sizeChosen = true;
+    m_preset = index;
+    EditMAXChange();
+    rememberPartSize();
+}
+
+// A size typed or a unit picked: the user's own, and no preset's any more.
+void SplitPage::SizeSetByHand()
+{
+    m_sizeChosen = true;
+    if (m_preset >= 0) {
+        m_preset = -1;
+        UpdatePartCount();
+    }
+    rememberPartSize();
+}
+
+// What the user set is offered again at the next start: the field's number
+// in its unit, never a text that reads as no size.
+void SplitPage::rememberPartSize()
+{
+    const int unit = qBound(0, ComboBoxBYTE->currentIndex(), 2);
+    const PartSizeReading reading = readPartSize(EditMAX->text(), unit);
+    if (!reading.wholeFile())
+        m_host.rememberPartSize(reading.bytes / UnitFactor[unit], unit, m_preset);
 }
 
 // The part size that cuts the file into N parts of equal size (the last
@@ -337,14 +379,13 @@ void SplitPage::EqualPartsChosen()
         return;
     const EqualParts parts = equalPartsFor(m_figures.TotalSize, *wanted);
     ComboBoxBYTE->setCurrentIndex(0);
-    {
-        const QSignalBlocker block(EditMAX);
-        EditMAX->setText(groupedNumber(parts.partSize, QLocale()));
-    }
+    showFieldNumber(parts.partSize);
+    m_sizeChosen = true;
+    m_preset = -1;
     EditMAXChange();
     m_equalParts = std::make_pair(parts, *wanted);
     showHints();
-    m_host.rememberPartSize(EditMAX->text(), 0);
+    rememberPartSize();
 }
 
 // Start pressed right after typing a new name (tool buttons take no focus, so
@@ -360,7 +401,7 @@ std::optional<SplitRequest> SplitPage::startRequest(const CopyOptions& copy, std
     case SplitStart::Run:
         return plan.request;
     case SplitStart::AskBeforeReplacing:
-        if (m_host.showNotice(replaceSetQuestion(plan.question, m_host.language(), QLocale())) != DialogPort::Answer::Yes)
+        if (m_host.showNotice(replaceSetQuestion(plan.question, m_host.language())) != DialogPort::Answer::Yes)
             return std::nullopt;
         return plan.request;
     case SplitStart::Refused:

@@ -52,9 +52,10 @@ public:
     void focusSourceField();
     // Every text the page shows, computed ones included, in the window's language.
     void retranslate();
-    // A part size remembered from an earlier start: shown now, and kept by
-    // the first analysis instead of its proposal.
-    void restorePartSize(const QString& fieldText, int unitIndex);
+    // A part size remembered from an earlier start (a number in that unit,
+    // and the preset it came from or -1): shown now, and kept for every
+    // file chosen, as if the user had just set it.
+    void restorePartSize(qint64 number, int unitIndex, int presetIndex);
     // The fields and "..." are locked while a run reads them.
     void setLocked(bool locked);
 
@@ -74,7 +75,10 @@ private:
     void EditMAXChange();
     void ComboBoxBYTEChange();
     void UpdatePartCount();
-    void PresetChosen(qint64 megabytes);
+    void PresetChosen(int index);
+    void SizeSetByHand();
+    void rememberPartSize();
+    void showFieldNumber(qint64 number);
     void EqualPartsChosen();
     void showHints();
 
@@ -86,7 +90,10 @@ private:
     PageHost& m_host;
     Figures m_figures;
     FieldLeaveWatch* m_sourceLeaveWatch = nullptr;
-    bool m_keepRestoredSize = false;   // the next analysis keeps the remembered size
+    // The user set the size (typed, a unit, a preset, N equal parts, or last
+    // time): another file keeps it and only its figures change.
+    bool m_sizeChosen = false;
+    int m_preset = -1; // the preset in force, by its place in PartPresets, until the size is set by hand
     // "Into N equal parts" last gave this, for the size still in the field.
     std::optional<std::pair<EqualParts, qint64>> m_equalParts;
 
@@ -100,7 +107,8 @@ private:
     QComboBox* ComboBoxBYTE = nullptr;
     QToolButton* ToolButtonPRESET = nullptr;
     QLabel* LabelPRTT = nullptr;
+    QLabel* m_unitNote = nullptr;     // what kB and MB count
     QLabel* m_partSizeLine = nullptr; // the size as read, or why the whole file is one part
-    QLabel* m_hintLines = nullptr;    // the source is a part; what N equal parts gave
+    QLabel* m_hintLines = nullptr;    // why the preset has its size; the source is a part; what N equal parts gave
     QAction* m_equalPartsAction = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "SetFindings.h"
 
+#include "FigureTexts.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -62,10 +64,10 @@ QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey)
     return sizes;
 }
 
-QStringList findingLines(const SetFindings& found, Language language, const QLocale& locale)
+QStringList findingLines(const SetFindings& found, Language language)
 {
     const auto text = [language](const char* key) { return GetTextOrDefault(QString::fromLatin1(key), language); };
-    const auto number = [&locale](qint64 n) { return locale.toString(n); };
+    const auto number = [language](qint64 n) { return figureNumber(n, language); };
     QStringList lines;
     if (found.missingCount == 1)
         lines << text("IDS_80").arg(found.firstMissing);

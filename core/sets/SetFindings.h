@@ -3,7 +3,6 @@
 #include "PartSet.h"
 #include "TextCatalogue.h"
 
-#include <QLocale>
 #include <QMap>
 #include <QStringList>
 
@@ -41,9 +40,9 @@ SetFindings findingsOf(const QMap<qint64, qint64>& sizeByNumber);
 // like under a part's name is no part and leaves its number missing.
 QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey);
 
-// The page's lines for the findings, gap first; sizes in the locale's
-// grouped format. Empty when the set shows nothing worth a word.
-QStringList findingLines(const SetFindings& findings, Language language, const QLocale& locale);
+// The page's lines for the findings, gap first; exact sizes, grouped as the
+// language writes them. Empty when the set shows nothing worth a word.
+QStringList findingLines(const SetFindings& findings, Language language);
 
 // The join page's caution for a set whose parts all have the same size;
 // empty for any other set.

@@ -26,7 +26,8 @@ const TextCatalogue& mainCatalogue()
         {S::Hints, "ToolButtonPRESET", "Vorgabe für die Teilgröße", "part size preset"},
         {S::Hints, "ToolButtonD", "Deutsch", "Deutsch"},
         {S::Hints, "ToolButtonEN", "English", "English"},
-        {S::Hints, "ComboBoxBYTE", "Einheit", "unit"},
+        {S::Hints, "ComboBoxBYTE", "Einheit: kB und MB zählen in 1024er-Schritten (1 MB = 1024 kB), wie der Dateidialog mit KiB und MiB",
+         "unit: kB and MB count in steps of 1024 (1 MB = 1024 kB), as the file dialog's KiB and MiB"},
         {S::Hints, "ProgressBar1", "Fortschritt", "progress"},
         {S::MultiLines, "ComboBoxBYTE.Items", "Bytes\nkB\nMB", ""},
         {S::OtherStrings, "OpenDialogFNT.Title", "Datei auswählen", "Select file"},
@@ -114,7 +115,15 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_50", "FAT32-Stick (4095 MB)", "FAT32 stick (4095 MB)"},
         {S::Strings, "IDS_51", "CD (700 MB)", "CD (700 MB)"},
         {S::Strings, "IDS_52", "DVD (4482 MB)", "DVD (4482 MB)"},
-        {S::Strings, "IDS_53", "E-Mail-Anhang (unter 25 MB)", "E-mail attachment (under 25 MB)"},
+        {S::Strings, "IDS_53", "E-Mail-Anhang (17 MB)", "E-mail attachment (17 MB)"},
+        // The part size line with the preset in force: %1 the line, %2 the
+        // preset's menu item. The e-mail preset's reason: %1 its size, %2 the
+        // message that makes, %3 and %4 the usual limit.
+        {S::Strings, "IDS_230", "%1 – Vorgabe: %2", "%1 – preset: %2"},
+        {S::Strings, "IDS_231", "%1, weil Base64 Anhänge um ein Drittel größer macht: als Mail %2, unter der üblichen Grenze von %3 (%4).",
+         "%1 because base64 makes attachments a third larger: %2 as a mail, under the usual limit of %3 (%4)."},
+        // What the units count, where the unit is chosen: %1 and %2 bytes.
+        {S::Strings, "IDS_232", "1 kB = %1 Bytes, 1 MB = %2 Bytes", "1 kB = %1 bytes, 1 MB = %2 bytes"},
 
         // The line beside the part count: the size as read (%1 bytes), or the
         // whole file in one part (%1 the reason, IDS_92 to IDS_96).
@@ -143,10 +152,10 @@ const TextCatalogue& mainCatalogue()
         // The finish notices: %1 the parts, %2 their size, then the last
         // part's size where it is smaller, and the folder.
         {S::Strings, "IDS_107", "%1 zu %2 in %3 geschrieben", "%1 of %2 written to %3"},
-        {S::Strings, "IDS_108", "%1 zu %2 (der letzte %3) in %4 geschrieben", "%1 of %2 (the last %3) written to %4"},
+        {S::Strings, "IDS_108", "%1 zu %2, der letzte %3, in %4 geschrieben", "%1 of %2, the last %3, written to %4"},
         {S::Strings, "IDS_109", "Die Datei ist leer: kein Teil geschrieben", "The file is empty: no part written"},
         // %1 the result's name, %2 its size, %3 its folder.
-        {S::Strings, "IDS_110", "%1 (%2) in %3 geschrieben", "%1 (%2) written to %3"},
+        {S::Strings, "IDS_110", "%1 mit %2 in %3 geschrieben", "%1 of %2 written to %3"},
         {S::Strings, "IDS_111", "Ordner öffnen", "Open folder"},
         {S::Strings, "IDS_112", "Schneiden beendet", "Cut finished"},
         {S::Strings, "IDS_113", "Kleben beendet", "Paste finished"},
@@ -196,8 +205,8 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_180", "mehrfach angegeben: ", "given more than once: "},
         {S::Strings, "IDS_181", "Weitere Informationen mit „%1 --help“.", "Try '%1 --help' for more."},
         // A finished join that replaced a file: %1 the result's name, %2 its size, %3 its folder.
-        {S::Strings, "IDS_182", "%1 (%2) in %3 geschrieben, die vorhandene Datei ersetzt",
-         "%1 (%2) written to %3, replacing the file that was there"},
+        {S::Strings, "IDS_182", "%1 mit %2 in %3 geschrieben, die vorhandene Datei ersetzt",
+         "%1 of %2 written to %3, replacing the file that was there"},
         {S::Strings, "IDS_183", "beim Schreiben der Standardausgabe", "writing standard output"},
 
         // Each page's target folder and the join page's choice to delete the parts.
@@ -251,10 +260,10 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_217", "Benötigt: %1, frei: %2", "Needed: %1, free: %2"},
         // The finish notices; the folder follows on a line of its own.
         {S::Strings, "IDS_218", "%1 zu %2 geschrieben in", "%1 of %2 written to"},
-        {S::Strings, "IDS_219", "%1 zu %2 (der letzte %3) geschrieben in", "%1 of %2 (the last %3) written to"},
+        {S::Strings, "IDS_219", "%1 zu %2, der letzte %3, geschrieben in", "%1 of %2, the last %3, written to"},
         {S::Strings, "IDS_220", "Erster Teil: %1\nLetzter Teil: %2", "First part: %1\nLast part: %2"},
         {S::Strings, "IDS_221", "Teil: %1", "Part: %1"},
-        {S::Strings, "IDS_222", "%1 (%2) geschrieben in", "%1 (%2) written to"},
+        {S::Strings, "IDS_222", "%1 mit %2 geschrieben in", "%1 of %2 written to"},
         {S::Strings, "IDS_223", "%1 gelöscht aus %2", "%1 deleted from %2"},
         {S::Strings, "IDS_224", "%1 aus diesem Ordner gelöscht", "%1 deleted from this folder"},
         // The join page, when every part has the same size.

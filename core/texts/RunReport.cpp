@@ -80,8 +80,8 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result, bo
         // The folder it was to be written to, what it needs and what is free there.
         says = text("IDS_216");
         below = folderOf(result.fileName) + u'\n'
-                + text("IDS_217").arg(byteCountText(result.needed, text.language(), QLocale()),
-                                      byteCountText(result.available, text.language(), QLocale()));
+                + text("IDS_217").arg(sizeText(result.needed, text.language()),
+                                      sizeText(result.available, text.language()));
         break;
     case RunResult::FatPartTooLarge:
         says = text("IDS_45");
@@ -125,7 +125,7 @@ std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
     case RunResult::TooManyParts:
-        return Notice{fileCountText(result.parts, text.language(), QLocale()) + text("IDS_38"), QString(),
+        return Notice{fileCountText(result.parts, text.language()) + text("IDS_38"), QString(),
                       Notice::Icon::Error};
     case RunResult::OwnPart:
         return Notice{text("IDS_201"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
@@ -217,13 +217,13 @@ Notice replaceQuestion(const QString& resultName, const FileStatus& existing, qi
                        Language language)
 {
     const Texts text(language);
-    const QLocale locale;
+    const QLocale locale = figureLocale(language);
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(existing.modified.seconds * 1000
                                                               + existing.modified.nanoseconds / 1000000);
     QStringList lines{resultName,
-                      text("IDS_120").arg(byteCountText(existing.size, language, locale),
+                      text("IDS_120").arg(sizeText(existing.size, language),
                                           locale.toString(modified, QLocale::ShortFormat)),
-                      text("IDS_121").arg(byteCountText(resultSize, language, locale))};
+                      text("IDS_121").arg(sizeText(resultSize, language))};
     if (resultSize < existing.size)
         lines << text("IDS_122");
     Notice question{text("IDS_1"), text("IDS_4"), Notice::Icon::Warning, Notice::Buttons::YesNo,
@@ -252,13 +252,12 @@ Notice missingFileNotice(Language language, const QString& missingName)
     return {Texts(language)("IDS_0"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, missingName};
 }
 
-QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
-                       const QLocale& locale)
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language)
 {
     if (!replaced)
-        return joinFinishedText(resultPath, size, language, locale);
+        return joinFinishedText(resultPath, size, language);
     const QFileInfo result(resultPath);
-    return Texts(language)("IDS_182").arg(result.fileName(), byteCountText(size, language, locale),
+    return Texts(language)("IDS_182").arg(result.fileName(), sizeText(size, language),
                                           QDir::toNativeSeparators(result.absolutePath()));
 }
 
@@ -269,31 +268,31 @@ QString timeText(const FileTime& time, const QLocale& locale)
     return locale.toString(at, QLocale::ShortFormat);
 }
 
-QString oldSetLine(const Texts& text, const OldSetQuestion& old, const QLocale& locale)
+QString oldSetLine(const Texts& text, const OldSetQuestion& old)
 {
-    return text("IDS_212").arg(partCountText(old.parts, text.language(), locale),
-                               byteCountText(old.totalSize, text.language(), locale), timeText(old.newest, locale));
+    return text("IDS_212").arg(partCountText(old.parts, text.language()),
+                               sizeText(old.totalSize, text.language()), timeText(old.newest, figureLocale(text.language())));
 }
 }
 
-Notice replaceSetQuestion(const OldSetQuestion& old, Language language, const QLocale& locale)
+Notice replaceSetQuestion(const OldSetQuestion& old, Language language)
 {
     const Texts text(language);
     Notice question{text("IDS_211"), text("IDS_210"), Notice::Icon::Warning, Notice::Buttons::YesNo,
-                    oldSetLine(text, old, locale) + u'\n' + text(old.keptUntilComplete ? "IDS_213" : "IDS_214")};
+                    oldSetLine(text, old) + u'\n' + text(old.keptUntilComplete ? "IDS_213" : "IDS_214")};
     question.path = old.folder;
     question.defaultButton = Notice::DefaultButton::No;
     return question;
 }
 
-Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language, const QLocale& locale)
+Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language)
 {
     const Texts text(language);
     return {text("IDS_215") + old.folder, QString(), Notice::Icon::Error, Notice::Buttons::Ok,
-            oldSetLine(text, old, locale)};
+            oldSetLine(text, old)};
 }
 
-Notice splitFinishNotice(const RunResult& result, Language language, const QLocale& locale)
+Notice splitFinishNotice(const RunResult& result, Language language)
 {
     const Texts text(language);
     const qint64 parts = result.parts;
@@ -305,32 +304,32 @@ Notice splitFinishNotice(const RunResult& result, Language language, const QLoca
     }
     const qint64 size = parts == 1 ? result.totalSize : result.partSize;
     const qint64 last = result.totalSize - (parts - 1) * size;
-    const QString count = partCountText(parts, language, locale);
-    finish.text = last == size ? text("IDS_218").arg(count, byteCountText(size, language, locale))
-                               : text("IDS_219").arg(count, byteCountText(size, language, locale),
-                                                     byteCountText(last, language, locale));
+    const QString count = partCountText(parts, language);
+    finish.text = last == size ? text("IDS_218").arg(count, sizeText(size, language))
+                               : text("IDS_219").arg(count, sizeText(size, language),
+                                                     sizeText(last, language));
     const QString base = QFileInfo(result.written).fileName();
     finish.informative = parts == 1 ? text("IDS_221").arg(partFileName(base, 1))
                                     : text("IDS_220").arg(partFileName(base, 1), partFileName(base, parts));
     return finish;
 }
 
-Notice joinFinishNotice(const RunResult& result, Language language, const QLocale& locale)
+Notice joinFinishNotice(const RunResult& result, Language language)
 {
     const Texts text(language);
     const QFileInfo written(result.written);
-    Notice finish{text("IDS_222").arg(written.fileName(), byteCountText(result.totalSize, language, locale)),
+    Notice finish{text("IDS_222").arg(written.fileName(), sizeText(result.totalSize, language)),
                   text("IDS_113"), Notice::Icon::Information};
     finish.path = QDir::toNativeSeparators(QFileInfo(result.folder).absoluteFilePath());
     QStringList below;
     // The parts' folder is named only where it is not the one shown above.
     const QString partsFolder = QDir::toNativeSeparators(QFileInfo(result.partsFolder).absoluteFilePath());
     if (result.deletedParts > 0 && partsFolder == finish.path)
-        below << text("IDS_224").arg(partCountText(result.deletedParts, language, locale));
+        below << text("IDS_224").arg(partCountText(result.deletedParts, language));
     else if (result.deletedParts > 0)
-        below << text("IDS_223").arg(partCountText(result.deletedParts, language, locale), partsFolder);
+        below << text("IDS_223").arg(partCountText(result.deletedParts, language), partsFolder);
     if (result.keptParts > 0)
-        below << text("IDS_207").arg(locale.toString(result.keptParts));
+        below << text("IDS_207").arg(figureNumber(result.keptParts, language));
     finish.informative = below.join(u'\n');
     return finish;
 }

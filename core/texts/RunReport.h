@@ -8,8 +8,6 @@
 
 #include <QList>
 
-class QLocale;
-
 // What the window tells the user, worked out from data alone. An error
 // notice whose caption carries an error number ("Fehler 28") explains the
 // number below its text, so each error message explains itself.
@@ -51,8 +49,7 @@ Notice joinChangedNotice(Language language);
 
 // A finished join's line: the result's name, size and folder, and whether
 // it replaced a file of that name.
-QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language,
-                       const QLocale& locale);
+QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language);
 
 // A name in the source field, or a part asked for, that is not there;
 // missingName, when given, goes below the text.
@@ -62,16 +59,16 @@ Notice missingFileNotice(Language language, const QString& missingName = QString
 // folder: the folder, the old set's count, size and newest time, and
 // whether the old set stays until the new one is complete or is deleted
 // first, the second as a warning. Enter answers No, as Esc does.
-Notice replaceSetQuestion(const OldSetQuestion& old, Language language, const QLocale& locale);
+Notice replaceSetQuestion(const OldSetQuestion& old, Language language);
 
 // The batch's refusal of the same case without --force: the folder, then
 // the same figures.
-Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language, const QLocale& locale);
+Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language);
 
 // The window's finish notices. A split names the folder (as path), the
 // part count and sizes, and its first and last part; a join names the
 // result, its size and folder, and after deleting its parts how many went
 // from which folder (named where it is another), and how many stayed
 // because they changed.
-Notice splitFinishNotice(const RunResult& result, Language language, const QLocale& locale);
-Notice joinFinishNotice(const RunResult& result, Language language, const QLocale& locale);
+Notice splitFinishNotice(const RunResult& result, Language language);
+Notice joinFinishNotice(const RunResult& result, Language language);
