@@ -86,6 +86,7 @@ private:
     Figures m_figures;
     FieldLeaveWatch* m_sourceLeaveWatch = nullptr;
     bool m_keepRestoredSize = false;   // the next analysis keeps the remembered size
+    QString m_enteredName;             // the field's text as Enter last checked it
     // "Into N equal parts" last gave this, for the size still in the field.
     std::optional<std::pair<EqualParts, qint64>> m_equalParts;
 
