@@ -227,6 +227,16 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_206", "Diesen Teil dürften Sie nach dem Kleben nicht löschen; es wurde nichts geschrieben.",
          "You could not delete this part after the paste; nothing was written."},
 
+        // Closing the window during a run: the question, its caption, what No does.
+        {S::Strings, "IDS_240", "Es läuft noch ein Vorgang. Anhalten und Parzello schließen?",
+         "A run is still in progress. Stop it and close Parzello?"},
+        {S::Strings, "IDS_241", "Vorgang läuft", "Run in progress"},
+        {S::Strings, "IDS_242", "Beim Anhalten bleibt nichts halb Geschriebenes zurück. Mit „Nein“ läuft der "
+                                "Vorgang weiter.",
+         "Stopping leaves nothing half-written behind. With “No” the run goes on."},
+        // A screen reader's word for the flag of the language shown.
+        {S::Strings, "IDS_243", "aktive Sprache", "active language"},
+
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
          "Cuts a file into numbered parts and puts such parts back together."},
