@@ -91,7 +91,7 @@ private slots:
     }
 
     // The number dialog starts at the lowest count asked for, and is wide
-    // enough for its title.
+    // enough for its title beside a title bar's icon and buttons.
     void numberDialog()
     {
         int value = 0, minimum = 0, maximum = 0, width = 0, titleWidth = 0;
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(value, 2);
         QCOMPARE(minimum, 2);
         QCOMPARE(maximum, 9999);
-        QVERIFY2(width > titleWidth + 100, qPrintable(QString("%1 for a title of %2").arg(width).arg(titleWidth)));
+        QVERIFY2(width >= titleWidth + 140, qPrintable(QString("%1 for a title of %2").arg(width).arg(titleWidth)));
         QCOMPARE(got, std::optional<qint64>(7));
     }
 

@@ -37,7 +37,9 @@ void fitDialogToScreen(QWidget& dialog, const QWidget* parent)
     // dialog; below the room's size the controls share what there is.
     const QSize least = dialog.minimumSize().expandedTo(dialog.minimumSizeHint());
     dialog.setMinimumSize(least.boundedTo(room.size()));
-    QSize size = dialog.size().expandedTo(dialog.sizeHint()).expandedTo(dialog.minimumSize());
+    // A dialog not resized yet has Qt's placeholder size, not its own.
+    QSize size = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    size = size.expandedTo(dialog.minimumSize());
     size = size.boundedTo(room.size());
     QRect frame(QPoint(0, 0), size);
     frame.moveCenter(room.center());
