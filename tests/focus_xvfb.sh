@@ -56,7 +56,7 @@ run_locale() {
   # "..." clicked first thing: the empty field names no file, so the dialog
   # opens at once, with no notice.
   start_program
-  click_at 459 111
+  click_at 459 91
   choose_in_dialog "$dialog" "$dir/a.bin"
   close_program
 
@@ -77,8 +77,8 @@ run_locale() {
   # field: the size the user chose stays.
   focus_window "Parzello V2.0"
   xdotool key ctrl+Tab ctrl+shift+Tab Tab Tab
-  click_at "$3" 53
-  click_at 40 53
+  click_at "$3" 58
+  click_at 40 58
   xdotool key Tab Tab Tab
   xdotool key alt+s
   confirm_notice
@@ -91,7 +91,7 @@ run_locale() {
   start_program
   xdotool type --delay 10 "$dir/mail.bin"
   xdotool key Tab
-  click_at 317 207
+  click_at 317 187
   sleep 0.5
   xdotool key Down Down Down Down Return
   sleep 0.3
