@@ -2,7 +2,7 @@
 # The first minutes of a new user in a real X server, mouse and keyboard, in
 # German and English: "..." clicked first thing after start-up, Start pressed
 # with the cursor still in the source field, pages switched and Tab pressed,
-# a preset chosen. Usage: focus_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
+# a preset chosen, a split by keyboard alone (Enter, Tab to Start, Esc). Usage: focus_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
 set -euo pipefail
 BIN="$1"
 SHOTS="$2"
@@ -99,6 +99,19 @@ run_locale() {
   confirm_notice
   [ "$(part_sizes "$dir/mail.bin")" = "17825792 17825792 16777216" ] \
     || fail "the e-mail preset wrote $(part_sizes "$dir/mail.bin")"
+  close_program
+
+  # Keyboard only: Enter in the source field reads the file; shift+Tab goes
+  # from the field over the page tabs, the flags and Info to Start; Space
+  # there splits, and Esc closes the finish notice.
+  rm -f "$dir"/a.bin.dd*
+  start_program
+  xdotool type --delay 10 "$dir/a.bin"
+  xdotool key Return
+  sleep 0.3
+  xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+  confirm_notice Escape
+  [ "$(part_sizes "$dir/a.bin")" = "2500000" ] || fail "Start reached by Tab wrote $(part_sizes "$dir/a.bin")"
   close_program
 
   # Closing the window with a name of no file in the source field: no notice.
