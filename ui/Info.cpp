@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,10 +91,15 @@ TFormInfo::TFormInfo(LanguageDispatcher& dispatcher, QWidget* parent) : QDialog(
     connect(&dispatcher, &LanguageDispatcher::languageChanged, this,
             [this](Language language) { applyCatalogue(this, objectName(), infoCatalogue(), language); });
 
-    // The designed size where the screen has room, else the screen's free
-    // area (the text then scrolls), centred on the main window's screen.
+    // The designed width, and tall enough for the whole text where the
+    // screen has room; else the screen's free area (the text then scrolls).
+    // Centred on the main window's screen.
     const QRect room = dialogRoom(parent);
-    QRect frame(QPoint(0, 0), ClientSize.boundedTo(room.size()));
+    ensurePolished();
+    page->ensurePolished();
+    const int textWidth = ClientSize.width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted(ClientSize.width(), qMax(ClientSize.height(), page->heightForWidth(textWidth)));
+    QRect frame(QPoint(0, 0), wanted.boundedTo(room.size()));
     frame.moveCenter(room.center());
     setGeometry(frame);
 }

@@ -69,15 +69,18 @@ const TextCatalogue& infoCatalogue()
                 "A part missing in the middle of a set is reported. A missing last part cannot be seen from the "
                 "others: the parts are raw pieces and carry no count. So when all parts are exactly the same size, "
                 "the last one may be missing. Compare the count and the total size with the original."})},
+        // One option a line, short enough not to wrap: a wrapped line would
+        // break an option at its hyphen.
         {S::MultiLines, "Memo3.Lines",
          lines({"OHNE FENSTER (Skripte, SSH):",
                 "parzello --split DATEI --size GRÖSSE [--into ORDNER]",
-                "schneidet DATEI in Teile von höchstens GRÖSSE Bytes (oder mit K, M, G; 1K = 1024 Bytes); statt "
-                "--size auch --parts N (N gleiche Teile) oder --preset fat32|cd|dvd|mail.",
                 "parzello --join TEIL [--into ORDNER] [--force] [--delete-parts]",
-                "klebt den Satz von TEIL zusammen; --force ersetzt eine vorhandene Datei gleichen Namens, "
-                "--delete-parts löscht die Teile danach.",
-                "--into schreibt in ORDNER statt daneben; --quiet zeigt keinen Fortschritt und keine Erfolgsmeldung.",
+                "--size GRÖSSE: Teile von höchstens GRÖSSE Bytes; K, M, G zählen 1024",
+                "--parts N (N gleiche Teile) oder --preset fat32|cd|dvd|mail statt --size",
+                "--into ORDNER: dorthin schreiben statt neben Quelle oder Teile",
+                "--force: eine Datei mit dem Namen des Ergebnisses ersetzen",
+                "--delete-parts: die Teile nach erfolgreichem Kleben löschen",
+                "--quiet: kein Fortschritt und keine Erfolgsmeldung",
                 "Rückgabewert: 0 fertig, 1 fehlgeschlagen oder angehalten, 2 falscher Aufruf, 3 abgelehnt, "
                 "bevor etwas geschrieben wurde.",
                 "",
@@ -85,12 +88,13 @@ const TextCatalogue& infoCatalogue()
                 "parzello --help zeigt alle Optionen, parzello --version die Version."}),
          lines({"WITHOUT THE WINDOW (scripts, SSH):",
                 "parzello --split FILE --size SIZE [--into DIR]",
-                "cuts FILE into parts of at most SIZE bytes (or with K, M, G; 1K = 1024 bytes); instead of --size "
-                "also --parts N (N equal parts) or --preset fat32|cd|dvd|mail.",
                 "parzello --join PART [--into DIR] [--force] [--delete-parts]",
-                "pastes the set of PART together; --force replaces an existing file of the same name, "
-                "--delete-parts deletes the parts afterwards.",
-                "--into writes into DIR instead of beside; --quiet shows no progress and no finish line.",
+                "--size SIZE: parts of at most SIZE bytes; K, M, G count 1024",
+                "--parts N (N equal parts) or --preset fat32|cd|dvd|mail instead of --size",
+                "--into DIR: write there, not beside the source or the parts",
+                "--force: replace a file with the result's name",
+                "--delete-parts: delete the parts after a good paste",
+                "--quiet: no progress and no finish line",
                 "Exit status: 0 done, 1 failed or stopped, 2 wrong usage, 3 refused before anything was written.",
                 "",
                 "parzello FILE opens the window with the file; a part (NAME.dd0001) opens the 'Paste' page.",
