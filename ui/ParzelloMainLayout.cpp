@@ -20,8 +20,8 @@ QToolButton* toolButton(QWidget* bar, const char* name, const char* icon, bool f
     button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
     button->setIconSize(QSize(16, 16));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Reached by Tab, but a click leaves the cursor in the field it was in:
-    // a field is checked when the user leaves it, not when Start is clicked.
+    // Reached by Tab; a click leaves the cursor where it was, since a
+    // click that took it would count as leaving the field it was in.
     button->setFocusPolicy(Qt::TabFocus);
     // Designed 98 wide; a longer caption or a larger font widens the button.
     button->setMinimumSize(fixedWidth ? 98 : 0, 26);
