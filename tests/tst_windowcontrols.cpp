@@ -167,6 +167,10 @@ private slots:
                 if (button->isVisible())
                     QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
             }
+            // The tool bar holds every button, the place kept for Stop too.
+            auto* toolBar = control<QWidget>(*win.w, "ToolBar1");
+            QVERIFY2(control<QWidget>(*win.w, "ToolButtonEN")->geometry().right() < toolBar->width(),
+                     qPrintable(QString::number(control<QWidget>(*win.w, "ToolButtonEN")->geometry().right())));
             auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
             QVERIFY(bar->height() >= bar->fontMetrics().height() + 2);
             QVERIFY(bar->geometry().bottom() < win.w->height());
@@ -220,8 +224,8 @@ private slots:
         QVERIFY(placeOf("CheckBoxDELK").top() > fields[3].bottom());
     }
 
-    // Nothing in the tool bar or below it moves when Stop shows for a run
-    // and hides at its end, in either language.
+    // Nothing in the tool bar or below it moves when Stop shows for a run,
+    // when the language is switched during it, or when Stop hides at its end.
     void nothingMovesWhenStopShows_data()
     {
         QTest::addColumn<QString>("locale");
@@ -247,7 +251,7 @@ private slots:
             return list;
         };
         const QStringList before = places();
-        QStringList during;
+        QStringList during, switched;
         bool stopShown = false;
         auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
         connect(bar, &QProgressBar::valueChanged, win.w.get(), [&](int value) {
@@ -255,12 +259,17 @@ private slots:
                 QApplication::processEvents(); // let the tool bar lay itself out
                 stopShown = control<QToolButton>(*win.w, "ToolButtonSTOP")->isVisible();
                 during = places();
+                // Nor does a switch of the language mid-run (Stop's caption changes).
+                win.click(locale == "de_DE" ? "ToolButtonEN" : "ToolButtonD");
+                QApplication::processEvents();
+                switched = places();
                 win.click("ToolButtonSTOP");
             }
         });
         QVERIFY(win.run("ToolButtonGOS", 1));
         QVERIFY(stopShown);
         QCOMPARE(during, before);
+        QCOMPARE(switched, before);
         QTest::qWait(20);
         QCOMPARE(places(), before);
     }

@@ -112,6 +112,17 @@ void ParzelloMain::buildControls()
 // to show their texts whole, and the pages give up what they need.
 void ParzelloMain::fitToFont()
 {
+    // Stop's place is as wide as its wider caption: a language switch during
+    // a run moves nothing either.
+    const QString stopCaption = ToolButtonSTOP->text();
+    int stopWidth = 0;
+    for (const Language language : {Language::German, Language::English}) {
+        ToolButtonSTOP->setText(mainCatalogue().text(Section::Captions, QStringLiteral("ToolButtonSTOP"), language));
+        stopWidth = qMax(stopWidth, ToolButtonSTOP->sizeHint().width());
+    }
+    ToolButtonSTOP->setText(stopCaption);
+    ToolButtonSTOP->setMinimumWidth(stopWidth);
+
     const int bar = qMax(28, ToolBar1->sizeHint().height());
     const int progress = qMax(13, ProgressBar1->fontMetrics().height() + 4);
     const int pageTop = 40 + (bar - 28);
