@@ -16,6 +16,7 @@ public:
     QList<Shown> messages;
     QQueue<Answer> answers;                       // Yes/No answers, the default button's when empty; Ok/Extra for a notice with an extra button, Ok when empty
     QQueue<std::optional<qint64>> numbers;        // cancel when empty
+    QList<NumberRequest> numberRequests;
     QList<FileRequest> fileRequests;
     QQueue<std::optional<QString>> chosenFiles;   // cancel when empty
     QQueue<std::optional<QString>> chosenFolders; // cancel when empty
@@ -47,6 +48,7 @@ public:
     std::optional<qint64> askNumber(QWidget*, const NumberRequest& request) override
     {
         asked << "number: " + request.label;
+        numberRequests.append(request);
         return numbers.isEmpty() ? std::nullopt : numbers.dequeue();
     }
 

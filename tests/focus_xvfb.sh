@@ -2,7 +2,7 @@
 # The first minutes of a new user in a real X server, mouse and keyboard, in
 # German and English: "..." clicked first thing after start-up, Start pressed
 # with the cursor still in the source field, pages switched and Tab pressed,
-# a preset chosen. Usage: focus_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
+# a preset chosen, a split by keyboard alone (Enter, Tab to Start, Esc). Usage: focus_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
 set -euo pipefail
 BIN="$1"
 SHOTS="$2"
@@ -56,7 +56,7 @@ run_locale() {
   # "..." clicked first thing: the empty field names no file, so the dialog
   # opens at once, with no notice.
   start_program
-  click_at 459 111
+  click_at 459 91
   choose_in_dialog "$dialog" "$dir/a.bin"
   close_program
 
@@ -78,8 +78,8 @@ run_locale() {
   # field: the size the user chose stays.
   focus_window "Parzello V2.0"
   xdotool key ctrl+Tab ctrl+shift+Tab Tab Tab
-  click_at "$3" 53
-  click_at 40 53
+  click_at "$3" 58
+  click_at 40 58
   xdotool key Tab Tab Tab
   xdotool key alt+s
   replace_old_set
@@ -93,7 +93,7 @@ run_locale() {
   start_program
   xdotool type --delay 10 "$dir/mail.bin"
   xdotool key Tab
-  click_at 317 207
+  click_at 317 187
   sleep 0.5
   xdotool key Down Down Down Down Return
   sleep 0.3
@@ -101,6 +101,19 @@ run_locale() {
   confirm_notice
   [ "$(part_sizes "$dir/mail.bin")" = "17825792 17825792 16777216" ] \
     || fail "the e-mail preset wrote $(part_sizes "$dir/mail.bin")"
+  close_program
+
+  # Keyboard only: Enter in the source field reads the file; shift+Tab goes
+  # from the field over the page tabs, the flags and Info to Start; Space
+  # there splits, and Esc closes the finish notice.
+  rm -f "$dir"/a.bin.dd*
+  start_program
+  xdotool type --delay 10 "$dir/a.bin"
+  xdotool key Return
+  sleep 0.3
+  xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+  confirm_notice Escape
+  [ "$(part_sizes "$dir/a.bin")" = "2500000" ] || fail "Start reached by Tab wrote $(part_sizes "$dir/a.bin")"
   close_program
 
   # Closing the window with a name of no file in the source field: no notice.

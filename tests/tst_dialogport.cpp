@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -53,6 +54,76 @@ class TestDialogPort : public QObject {
     }
 
 private slots:
+    // A key pressed in the real box: the finish notice ("Open folder" and
+    // OK) closes with Esc as with OK; a question's Esc is No.
+    void keysInTheBox_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("finish, Esc") << false << int(Qt::Key_Escape) << int(DialogPort::Answer::Ok);
+        QTest::newRow("finish, Enter") << false << int(Qt::Key_Return) << int(DialogPort::Answer::Ok);
+        QTest::newRow("question, Esc") << true << int(Qt::Key_Escape) << int(DialogPort::Answer::No);
+        QTest::newRow("question, Enter on No") << true << int(Qt::Key_Return) << int(DialogPort::Answer::No);
+    }
+    void keysInTheBox()
+    {
+        QFETCH(bool, question);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        DialogPort::Message message{"5 parts written to /tmp", "Cut finished", DialogPort::Icon::Information};
+        if (question) {
+            message.buttons = DialogPort::Buttons::YesNo;
+            message.defaultButton = Notice::DefaultButton::No;
+        } else {
+            message.extraButton = "Open folder";
+        }
+        bool open = false;
+        const ModalWatch watch([&](QWidget* box) {
+            QTest::keyClick(box, Qt::Key(key));
+            // A box that ignored the key is closed so the test goes on.
+            QTimer::singleShot(200, box, [&open, box] {
+                open = box->isVisible();
+                box->close();
+            });
+        });
+        QtDialogPort port;
+        const DialogPort::Answer got = port.showMessage(nullptr, message, {"OK", "&Yes", "&No"});
+        QVERIFY(watch.seen());
+        QVERIFY(!open);
+        QCOMPARE(int(got), answer);
+    }
+
+    // The number dialog starts at the lowest count asked for, and is wide
+    // enough for its title beside a title bar's icon and buttons.
+    void numberDialog()
+    {
+        int value = 0, minimum = 0, maximum = 0, width = 0, titleWidth = 0;
+        const ModalWatch watch([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QInputDialog*>(modal)) {
+                value = dialog->intValue();
+                minimum = dialog->intMinimum();
+                maximum = dialog->intMaximum();
+                width = dialog->width();
+                QFont bold = dialog->font();
+                bold.setBold(true);
+                titleWidth = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle());
+                dialog->setIntValue(7);
+                dialog->accept();
+            } else {
+                modal->close();
+            }
+        });
+        QtDialogPort port;
+        const std::optional<qint64> got = port.askNumber(nullptr, {"Into N equal parts", "Number of parts:", 2, 9999});
+        QVERIFY(watch.seen());
+        QCOMPARE(value, 2);
+        QCOMPARE(minimum, 2);
+        QCOMPARE(maximum, 9999);
+        QVERIFY2(width >= titleWidth + 140, qPrintable(QString("%1 for a title of %2").arg(width).arg(titleWidth)));
+        QCOMPARE(got, std::optional<qint64>(7));
+    }
+
     void overwriteQuestionNamesTheFile()
     {
         const QString name = "/tmp/<b>a</b>.bin";

@@ -12,7 +12,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -350,6 +351,9 @@ private slots:
         QTest::newRow("German") << false << "Programm-Informationen" << "Parzello zerlegt Dateien und setzt sie wieder zusammen.";
         QTest::newRow("English") << true << "Program Information" << "Parzello cuts files into parts and puts them together again.";
     }
+    // The Info window in the active language: one scroll area and no other,
+    // its text wrapped to the window's width (never scrolled sideways) and
+    // each block shown at its full height, at the designed size and narrow.
     void infoWindowInActiveLanguage()
     {
         QFETCH(bool, english);
@@ -359,29 +363,54 @@ private slots:
         win.w->show();
         if (english)
             win.click("ToolButtonEN");
-        QString seenTitle, seenMemo, seenMark;
-        bool widened = false;
+        QString seenTitle, seenText, seenMark;
+        int scrollAreas = -1;
+        QStringList cut; // what did not show whole
         const ModalWatch watch([&](QWidget* info) {
             seenTitle = info->windowTitle();
-            auto* memo1 = info->findChild<QPlainTextEdit*>("Memo1");
-            auto* memo3 = info->findChild<QWidget*>("Memo3");
+            scrollAreas = int(info->findChildren<QAbstractScrollArea*>().size());
+            auto* scroll = info->findChild<QScrollArea*>();
             auto* mark = info->findChild<QLabel*>("Label1");
-            if (memo1 && memo3 && mark) {
-                seenMemo = memo1->toPlainText();
+            QStringList blocks;
+            for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+                if (auto* block = info->findChild<QLabel*>(name))
+                    blocks << block->text();
+            }
+            if (scroll && mark && blocks.size() == 3) {
+                seenText = blocks.join('\n');
                 seenMark = mark->text();
-                // The lower text areas widen with the window; the top one stays.
-                const int width1 = memo1->width(), width3 = memo3->width();
-                info->resize(info->width() + 80, info->height());
-                widened = memo3->width() == width3 + 80 && memo1->width() == width1;
+                for (const int width : {info->width(), 320}) {
+                    info->resize(width, 300);
+                    QApplication::processEvents();
+                    const QWidget* page = scroll->widget();
+                    if (page->width() > scroll->viewport()->width() || scroll->horizontalScrollBar()->isVisible())
+                        cut << QString("sideways at %1").arg(width);
+                    for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+                        auto* block = info->findChild<QLabel*>(name);
+                        if (block->height() < block->heightForWidth(block->width()))
+                            cut << QString("%1 at %2").arg(name).arg(width);
+                    }
+                }
             }
             info->close();
         });
         control<QToolButton>(*win.w, "ToolButton1")->click();
         QVERIFY(watch.seen());
         QCOMPARE(seenTitle, title);
-        QCOMPARE(seenMemo.split('\n').first(), firstLine);
+        QCOMPARE(scrollAreas, 1);
+        QCOMPARE(seenText.split('\n').first(), firstLine);
         QCOMPARE(seenMark, "®");
-        QVERIFY(widened);
+        QCOMPARE(cut, QStringList());
+        // What the program does now: target folders, the batch, a missing last part; no packaging.
+        for (const QString& now : english ? QStringList{"target folder", "--split FILE --size SIZE [--into DIR]",
+                                                        "--join PART [--into DIR] [--force] [--delete-parts]",
+                                                        "carry no count"}
+                                          : QStringList{"Zielordner", "--split DATEI --size GRÖSSE [--into ORDNER]",
+                                                        "--join TEIL [--into ORDNER] [--force] [--delete-parts]",
+                                                        "keine Anzahl tragen"})
+            QVERIFY2(seenText.contains(now), qPrintable(now));
+        QVERIFY(!seenText.contains("apt"));
+        QVERIFY(!seenText.contains("im gleichen Ordner") && !seenText.contains("in the same folder"));
     }
 };
 

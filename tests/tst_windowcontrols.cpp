@@ -167,6 +167,10 @@ private slots:
                 if (button->isVisible())
                     QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
             }
+            // The tool bar holds every button, the place kept for Stop too.
+            auto* toolBar = control<QWidget>(*win.w, "ToolBar1");
+            QVERIFY2(control<QWidget>(*win.w, "ToolButtonEN")->geometry().right() < toolBar->width(),
+                     qPrintable(QString::number(control<QWidget>(*win.w, "ToolButtonEN")->geometry().right())));
             auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
             QVERIFY(bar->height() >= bar->fontMetrics().height() + 2);
             QVERIFY(bar->geometry().bottom() < win.w->height());
@@ -178,6 +182,146 @@ private slots:
             QVERIFY(preset->geometry().right() < control<QWidget>(*win.w, "LabelPRTT")->geometry().left());
         }
         QApplication::setFont(before);
+    }
+
+    // The file and folder fields start and end in one column on both pages,
+    // and their "..." buttons in another, at the designed size and wider.
+    void fieldsAndButtonsInColumns_data()
+    {
+        QTest::addColumn<int>("widenBy");
+        QTest::newRow("designed size") << 0;
+        QTest::newRow("wider") << 150;
+    }
+    void fieldsAndButtonsInColumns()
+    {
+        QFETCH(int, widenBy);
+        Window win("de_DE");
+        win.w->resize(win.w->width() + widenBy, win.w->height());
+        auto* pages = control<QTabWidget>(*win.w, "PageControl1");
+        const auto placeOf = [&](const char* name) {
+            auto* widget = control<QWidget>(*win.w, name);
+            return QRect(widget->mapTo(win.w.get(), QPoint(0, 0)), widget->size());
+        };
+        QList<QRect> fields, buttons;
+        for (int page : {0, 1}) {
+            pages->setCurrentIndex(page);
+            QTest::qWait(20);
+            const bool split = page == 0;
+            fields << placeOf(split ? "EditFNT" : "EditFNK") << placeOf(split ? "EditDIRT" : "EditDIRK");
+            buttons << placeOf(split ? "ButtonFNT" : "ButtonFNK") << placeOf(split ? "ButtonDIRT" : "ButtonDIRK");
+        }
+        for (const QRect& field : fields) {
+            QCOMPARE(field.left(), fields[0].left());
+            QCOMPARE(field.right(), fields[0].right());
+        }
+        for (const QRect& button : buttons) {
+            QCOMPARE(button.left(), buttons[0].left());
+            QCOMPARE(button.width(), buttons[0].width());
+            QVERIFY(button.left() > fields[0].right());
+        }
+        // The figures below stay clear of the rows.
+        QVERIFY(placeOf("LabelFS").top() > fields[1].bottom());
+        QVERIFY(placeOf("CheckBoxDELK").top() > fields[3].bottom());
+    }
+
+    // Nothing in the tool bar or below it moves when Stop shows for a run,
+    // when the language is switched during it, or when Stop hides at its end.
+    void nothingMovesWhenStopShows_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("English") << "en_US";
+    }
+    void nothingMovesWhenStopShows()
+    {
+        QFETCH(QString, locale);
+        SlowSplit slow(7, 4000000);
+        Window& win = slow.win;
+        if (locale == "en_US")
+            win.click("ToolButtonEN");
+        QTest::qWait(20);
+        const QStringList names{"ToolButtonEND", "ToolButtonGOS", "ToolButton1", "ToolButtonD", "ToolButtonEN",
+                                "ToolBar1", "PageControl1", "ProgressBar1"};
+        const auto places = [&] {
+            QStringList list;
+            for (const QString& name : names) {
+                const QWidget* widget = control<QWidget>(*win.w, name.toLatin1().constData());
+                list << name + QString(" %1,%2 %3x%4").arg(widget->x()).arg(widget->y()).arg(widget->width()).arg(widget->height());
+            }
+            return list;
+        };
+        const QStringList before = places();
+        QStringList during, switched;
+        bool stopShown = false;
+        auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
+        connect(bar, &QProgressBar::valueChanged, win.w.get(), [&](int value) {
+            if (value > 0 && during.isEmpty()) {
+                QApplication::processEvents(); // let the tool bar lay itself out
+                stopShown = control<QToolButton>(*win.w, "ToolButtonSTOP")->isVisible();
+                during = places();
+                // Nor does a switch of the language mid-run (Stop's caption changes).
+                win.click(locale == "de_DE" ? "ToolButtonEN" : "ToolButtonD");
+                QApplication::processEvents();
+                switched = places();
+                win.click("ToolButtonSTOP");
+            }
+        });
+        QVERIFY(win.run("ToolButtonGOS", 1));
+        QVERIFY(stopShown);
+        QCOMPARE(during, before);
+        QCOMPARE(switched, before);
+        QTest::qWait(20);
+        QCOMPARE(places(), before);
+    }
+
+    // The flag of the language shown is checked, and drawn so: framed in
+    // the highlight colour. A screen reader hears the checked state and
+    // "active language"; the flags keep their sizes when the language changes.
+    void activeFlagMarked_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("German") << "de_DE" << "ToolButtonD" << "ToolButtonEN" << "aktive Sprache";
+        QTest::newRow("English") << "en_US" << "ToolButtonEN" << "ToolButtonD" << "active language";
+    }
+    void activeFlagMarked()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, active);
+        QFETCH(QString, other);
+        QFETCH(QString, description);
+        Window win(locale.toLatin1().constData());
+        QTest::qWait(20);
+        auto* on = control<QToolButton>(*win.w, active.toLatin1().constData());
+        auto* off = control<QToolButton>(*win.w, other.toLatin1().constData());
+        const QSize onSize = on->size(), offSize = off->size();
+        QAccessibleInterface* onAccessible = QAccessible::queryAccessibleInterface(on);
+        QAccessibleInterface* offAccessible = QAccessible::queryAccessibleInterface(off);
+        QVERIFY(onAccessible->state().checkable && onAccessible->state().checked);
+        QVERIFY(offAccessible->state().checkable && !offAccessible->state().checked);
+        QCOMPARE(onAccessible->text(QAccessible::Description), description);
+        QVERIFY(offAccessible->text(QAccessible::Description) != description); // its hint, the language's name
+
+        const QColor highlight = on->palette().color(QPalette::Highlight);
+        const auto framed = [&](QToolButton* flag) {
+            const QImage image = flag->grab().toImage();
+            const qreal ratio = image.devicePixelRatio();
+            const int y = int(image.height() / ratio / 2 * ratio);
+            return image.pixelColor(0, y) == highlight && image.pixelColor(image.width() - 1, y) == highlight;
+        };
+        QVERIFY(framed(on));
+        QVERIFY(!framed(off));
+
+        off->click();
+        QTest::qWait(20);
+        QVERIFY(framed(off));
+        QVERIFY(!framed(on));
+        QCOMPARE(offAccessible->text(QAccessible::Description), description == "aktive Sprache" ? "active language" : "aktive Sprache");
+        QVERIFY(!onAccessible->text(QAccessible::Description).contains("ktive"));
+        QCOMPARE(on->size(), onSize);
+        QCOMPARE(off->size(), offSize);
     }
 
     // What a screen reader says for each control, in both languages.

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QTabBar>
@@ -185,6 +186,107 @@ private slots:
             QCOMPARE(figures(win), before);
         else
             QCOMPARE(figures(win), growBy ? "500 kB 7 files" : "500 kB 6 files");
+    }
+
+    // Tab goes through the whole window: the tool bar from left to right
+    // (Start only when it can start), the page tabs, the page's controls,
+    // and round again. Space on the focused Start runs the split.
+    void tabOrder_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("order");
+        const QStringList bar{"ToolButtonEND", "ToolButtonGOS", "ToolButton1", "ToolButtonD", "ToolButtonEN",
+                              "qt_tabwidget_tabbar"};
+        QTest::newRow("split page") << 0 << bar + QStringList{"EditFNT", "ButtonFNT", "EditDIRT", "ButtonDIRT",
+                                                              "EditMAX", "ComboBoxBYTE", "ToolButtonPRESET"};
+        QStringList joinBar = bar;
+        joinBar[1] = "ToolButtonGOK";
+        QTest::newRow("join page") << 1 << joinBar + QStringList{"EditFNK", "ButtonFNK", "EditDIRK", "ButtonDIRK",
+                                                                 "CheckBoxDELK"};
+    }
+    void tabOrder()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, order);
+        Window win("en_US");
+        QVERIFY(activate(win));
+        QTemporaryDir dir;
+        const QString source = prepareFiveParts(win, dir);
+        if (page == 1) {
+            QVERIFY(runSplit(source, 512000).outcome == RunResult::Finished);
+            win.surveyFirstPart(partFileName(source, 1));
+        }
+        QVERIFY(control<QToolButton>(*win.w, page == 0 ? "ToolButtonGOS" : "ToolButtonGOK")->isEnabled());
+        control<QToolButton>(*win.w, "ToolButtonEND")->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        for (int i = 0; i <= order.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            seen << focus->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(seen, order + QStringList{"ToolButtonEND"});
+        QVERIFY(win.dialogs->messages.isEmpty()); // passing the fields asked nothing
+        if (page == 1)
+            return;
+        auto* start = control<QToolButton>(*win.w, "ToolButtonGOS");
+        start->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(start, Qt::Key_Space);
+        QTRY_VERIFY(!win.w->isRunning() && win.dialogs->messages.size() == 1);
+        QVERIFY(win.last().message.text.startsWith("5 parts of 512,000 bytes"));
+    }
+
+    // Space on the focused Close closes the window when nothing runs.
+    void closeByKeyboard()
+    {
+        Window win("de_DE");
+        QVERIFY(activate(win));
+        auto* close = control<QToolButton>(*win.w, "ToolButtonEND");
+        close->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(close->hasFocus());
+        QTest::keyClick(close, Qt::Key_Space);
+        QVERIFY(!win.w->isVisible());
+        QVERIFY(win.dialogs->messages.isEmpty());
+    }
+
+    // Enter in the split page's file field reads the file named, as leaving
+    // the field does; leaving it right after asks nothing again.
+    void enterInTheSourceField_data()
+    {
+        QTest::addColumn<QString>("name"); // in the scratch folder
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("a file") << "a.bin" << QStringList() << "3,000 bytes (2.93 KiB)";
+        QTest::newRow("no such file") << "none" << QStringList{"File does not exist"} << QString();
+        QTest::newRow("a folder") << "sub" << QStringList{"opening file "} << QString();
+    }
+    void enterInTheSourceField()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, notices);
+        QFETCH(QString, size);
+        Window win("en_US");
+        QVERIFY(activate(win));
+        QTemporaryDir dir;
+        writeRandomFile(dir.filePath("a.bin"), 3000);
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        auto* edit = control<QLineEdit>(*win.w, "EditFNT");
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setText(dir.filePath(name));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(win.dialogs->texts(), notices);
+        QCOMPARE(control<QLabel>(*win.w, "LabelFS")->isVisible(), !size.isEmpty());
+        if (!size.isEmpty()) {
+            QCOMPARE(win.text("LabelFS"), size);
+            QCOMPARE(win.text("LabelPRTT"), "1 file");
+            QVERIFY(win.startEnabled());
+        }
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+        QCOMPARE(win.dialogs->texts(), notices);
     }
 };
 

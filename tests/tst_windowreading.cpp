@@ -102,6 +102,37 @@ private slots:
         QVERIFY(control<QLabel>(*win.w, "LabelSourceHints")->isHidden());
     }
 
+    // The question starts at two parts (one is the whole file) and goes up
+    // to one part per byte, at most the largest count; a file of one byte
+    // is not asked about.
+    void equalPartsRange_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("maximum"); // 0: not asked
+        QTest::newRow("one byte") << qint64(1) << qint64(0);
+        QTest::newRow("two bytes") << qint64(2) << qint64(2);
+        QTest::newRow("9 bytes") << qint64(9) << qint64(9);
+        QTest::newRow("20 GiB") << (20LL << 30) << MaxPartCount;
+    }
+    void equalPartsRange()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, maximum);
+        Window win("en_US");
+        QTemporaryDir dir;
+        writeSparseFile(dir.filePath("a"), size);
+        win.choose(dir.filePath("a"));
+        equalPartsAction(win)->trigger();
+        if (maximum == 0) {
+            QVERIFY(win.dialogs->numberRequests.isEmpty());
+            return;
+        }
+        QCOMPARE(win.dialogs->numberRequests.size(), 1);
+        QCOMPARE(win.dialogs->numberRequests[0].minimum, qint64(2));
+        QCOMPARE(win.dialogs->numberRequests[0].maximum, maximum);
+        QCOMPARE(win.dialogs->numberRequests[0].title, "Into N equal parts");
+    }
+
     // A cancelled question changes nothing.
     void equalPartsCancelled()
     {

@@ -473,23 +473,117 @@ private slots:
         checkIdle(*win.w);
     }
 
-    // Closing the window stops the run and waits for it: no notice, and no
-    // part is written after the window is gone.
+    // Closing the window mid-run (its Close button, or the title bar's)
+    // asks first, No being the default. No keeps the run going: Stop still
+    // stops it. Yes stops it as Stop does, waits for it, and closes with no
+    // other notice: no part is written after the window is gone.
+    void closeDuringRun_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("closeButton");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        const QString german = "Es läuft noch ein Vorgang. Anhalten und Parzello schließen?";
+        const QString english = "A run is still in progress. Stop it and close Parzello?";
+        QTest::newRow("No, German") << "de_DE" << true << int(DialogPort::Answer::No) << german;
+        QTest::newRow("Yes, German") << "de_DE" << false << int(DialogPort::Answer::Yes) << german;
+        QTest::newRow("No, English") << "en_US" << false << int(DialogPort::Answer::No) << english;
+        QTest::newRow("Yes, English") << "en_US" << true << int(DialogPort::Answer::Yes) << english;
+    }
     void closeDuringRun()
     {
-        Window win("en_US");
+        QFETCH(QString, locale);
+        QFETCH(bool, closeButton);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        Window win(locale.toLatin1().constData());
         QTemporaryDir dir;
         const QString source = slowSource(dir, *win.w);
         win.prepareSplit(source, "100", 1);
+        auto* bar = control<QProgressBar>(*win.w, "ProgressBar1");
         control<QToolButton>(*win.w, "ToolButtonGOS")->click();
         QVERIFY(win.w->isRunning());
-        win.w->close();
+        QTRY_VERIFY(bar->value() >= 1);
+        win.dialogs->answers.enqueue(DialogPort::Answer(answer));
+        if (closeButton)
+            win.click("ToolButtonEND");
+        else
+            win.w->close();
+        QCOMPARE(win.dialogs->messages.size(), 1);
+        const Notice asked = win.last().message;
+        QCOMPARE(asked.text, question);
+        QCOMPARE(asked.buttons, Notice::Buttons::YesNo);
+        QCOMPARE(asked.defaultButton, Notice::DefaultButton::No);
+        QVERIFY(!asked.caption.isEmpty() && !asked.informative.isEmpty());
+
+        if (DialogPort::Answer(answer) == DialogPort::Answer::No) {
+            QVERIFY(win.w->isVisible());
+            QVERIFY(win.w->isRunning());
+            const int reached = bar->value();
+            QTRY_VERIFY(bar->value() > reached); // still copying
+            QVERIFY(win.run("ToolButtonSTOP", 2));
+            QCOMPARE(win.last().message.text, locale == "de_DE" ? "Bearbeitung abgebrochen" : "processing aborted");
+            QCOMPARE(surveySet(source).count, 0);
+            checkIdle(*win.w);
+            return;
+        }
+        QVERIFY(!win.w->isVisible());
         QVERIFY(!win.w->isRunning());
-        const qint64 parts = surveySet(source).count;
+        QCOMPARE(surveySet(source).count, 0); // a stopped split leaves no parts
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{"big"});
         QTest::qWait(200);
-        QCOMPARE(surveySet(source).count, parts);
-        QVERIFY(parts < 20);
-        QCOMPARE(win.dialogs->messages.size(), 0);
+        QCOMPARE(win.dialogs->messages.size(), 1);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A run that ends while the close question is open says so after it is
+    // answered, not on top of it; the answer then decides about the window.
+    void runEndsWhileAskedToClose_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(DialogPort::Answer::No);
+        QTest::newRow("Yes") << int(DialogPort::Answer::Yes);
+    }
+    void runEndsWhileAskedToClose()
+    {
+        QFETCH(int, answer);
+        struct WaitingDialogs : FakeDialogs {
+            ParzelloMain* window = nullptr;
+            int endsSeenWhileAsked = -1;
+            Answer showMessage(QWidget* parent, const Message& message, const ButtonTexts& texts) override
+            {
+                if (message.buttons == Buttons::YesNo) {
+                    const qsizetype before = messages.size();
+                    // The run's end arrives as the user reads the question.
+                    QTest::qWaitFor([this] { return !window->isRunning(); }, 20000);
+                    QTest::qWait(50);
+                    endsSeenWhileAsked = int(messages.size() - before);
+                }
+                return FakeDialogs::showMessage(parent, message, texts);
+            }
+        };
+        Window win("en_US");
+        auto waiting = std::make_unique<WaitingDialogs>();
+        WaitingDialogs* dialogs = waiting.get();
+        dialogs->window = win.w.get();
+        win.w->setDialogPort(std::move(waiting));
+        win.dialogs = dialogs;
+        QTemporaryDir dir;
+        CopyOptions slow;
+        slow.allowKernelCopy = false;
+        slow.bufferSize = 4096;
+        win.w->setCopyOptions(slow);
+        writeRandomFile(dir.filePath("a.bin"), 3000000);
+        win.prepareSplit(dir.filePath("a.bin"), "500", 1);
+        control<QToolButton>(*win.w, "ToolButtonGOS")->click();
+        QVERIFY(win.w->isRunning());
+        dialogs->answers.enqueue(DialogPort::Answer(answer));
+        win.w->close();
+        QCOMPARE(dialogs->endsSeenWhileAsked, 0);
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY(dialogs->messages[1].message.text.startsWith("6 parts of 512,000 bytes"));
+        QCOMPARE(surveySet(dir.filePath("a.bin")).count, 6);
+        QCOMPARE(win.w->isVisible(), DialogPort::Answer(answer) == DialogPort::Answer::No);
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -228,7 +228,8 @@ private slots:
         QCOMPARE(bar->value(), 0);
     }
 
-    // A split whose window is closed leaves nothing that could pass for a set.
+    // A split whose window is closed (Yes to the question whether to stop
+    // it) leaves nothing that could pass for a set.
     void closedSplitLeavesNoHalfSet()
     {
         QTemporaryDir dir;
@@ -239,6 +240,7 @@ private slots:
             win.prepareSplit(source, "100", 1);
             control<QToolButton>(*win.w, "ToolButtonGOS")->click();
             QVERIFY(QTest::qWaitFor([&] { return control<QProgressBar>(*win.w, "ProgressBar1")->value() >= 2; }));
+            win.dialogs->answers.enqueue(DialogPort::Answer::Yes);
             win.w->close();
             QVERIFY(!win.w->isRunning());
         }

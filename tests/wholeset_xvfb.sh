@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Through the real window, slowed down (slow-lib.sh): a split
 # stopped with Esc keeps the old set, a killed split's leftovers go with the
-# next split, a split whose window is closed leaves no parts; then the join page: a typed name without parts gets a notice, a
+# next split, closing the window mid-split asks first (No goes on, Yes
+# stops) and leaves no parts; then the join page: a typed name without parts gets a notice, a
 # set with a gap or a short part is shown and a gap is never joined, and
 # Enter on the overwrite question keeps the file.
 # Usage: wholeset_xvfb.sh PARZELLO_BINARY SCREENSHOT_DIR
@@ -93,10 +94,18 @@ stop_kill_close() {
   wait "$APP" 2>/dev/null || true
   APP=
   [ "$(temporaries "$dir")" -gt 0 ] || fail "the killed split left no temporaries to test with"
+  # Close asks first: Esc (No) keeps the run going; Yes stops it and closes.
   start_slow_app
   start_split "$dir/movie.mkv"
   xdotool key alt+c
-  wait_for '! kill -0 "$APP" 2>/dev/null' 60 || fail "Close during a split did not end the program"
+  answer "$CLOSE_QUESTION" Escape
+  sleep 0.5
+  kill -0 "$APP" 2>/dev/null || fail "No to the close question ended the program"
+  [ "$(temporaries "$dir")" -gt 0 ] || fail "No to the close question stopped the split"
+  focus_window "$TITLE"
+  xdotool key alt+c
+  answer "$CLOSE_QUESTION" "$YES_KEY"
+  wait_for '! kill -0 "$APP" 2>/dev/null' 60 || fail "Yes to the close question did not end the program"
   APP=
   left=$(find "$dir" -name 'movie.mkv.dd*' -o -name '*.parzello-tmp' -o -name '*.pzlk')
   [ -z "$left" ] || fail "a closed split left parts: $left"
@@ -106,6 +115,7 @@ stop_kill_close() {
 run_locale() {
   LANG_NOW="$1"
   local exists="$2"
+  CLOSE_QUESTION="$3" YES_KEY="$4"
   local dir="$WORK/${LANG_NOW%%.*}"
   mkdir -p "$dir"
   head -c 200000000 /dev/urandom >"$dir/movie.mkv"
@@ -158,5 +168,5 @@ run_locale() {
   echo "gaps, short parts and the overwrite question work ($LANG_NOW)"
 }
 
-run_locale de_DE.UTF-8 "Zieldatei existiert bereits"
-run_locale en_US.UTF-8 "Target file already exists"
+run_locale de_DE.UTF-8 "Zieldatei existiert bereits" "Vorgang l.*uft" alt+j
+run_locale en_US.UTF-8 "Target file already exists" "Run in progress" alt+y

@@ -73,7 +73,7 @@ run_locale() {
 
   # The first click on "..." opens the dialog, with no notice before it.
   start_program "$LANG_NOW"
-  click_at 459 111
+  click_at 459 91
   focus_window "$dialog"
   [ -z "$(untitled_window)" ] || fail "a notice came with the first click on ..."
   xdotool key Escape
@@ -81,7 +81,7 @@ run_locale() {
 
   # 3 000 000 000 in Bytes on a 5 GB file: 2 parts, and the bytes as read.
   focus_window "$TITLE"
-  click_at 200 111
+  click_at 200 91
   xdotool type --delay 5 "$WORK/big"
   xdotool key Tab Tab Tab Tab ctrl+a
   xdotool type 3000000000
@@ -108,7 +108,7 @@ run_locale() {
   # The language, unit and size come back after a restart in the same locale,
   # the figures written as the language shown writes them.
   start_program "$LANG_NOW"
-  click_at 200 111
+  click_at 200 91
   xdotool type --delay 5 "$WORK/big"
   xdotool key Tab
   if [ "$otherLang" = en ]; then expect "pressed English" "2 files" "Part size: 3,000,000,000 bytes (2.79 GiB)"
@@ -117,11 +117,11 @@ run_locale() {
 
   # Into N equal parts, N = 4 on 9 bytes: parts of 3 bytes, 3 of them.
   focus_window "$TITLE"
-  click_at 200 111
+  click_at 200 91
   xdotool key ctrl+a
   xdotool type --delay 5 "$WORK/nine"
   xdotool key Tab
-  click_at 317 207
+  click_at 317 187
   sleep 0.5
   xdotool key Up Return
   if [ "$lang" = de ]; then focus_window "In N gleiche Teile"; else focus_window "Into N equal parts"; fi
@@ -137,7 +137,7 @@ run_locale() {
   # The second language's run splits over the first one's parts.
   local old_set=; [ -e "$WORK/nine.dd0001" ] && old_set=yes
   xdotool key alt+s
-  if [ -n "$old_set" ]; then replace_old_set; fi
+  if [ -n "$old_set" ]; then replace_old_set "$lang"; fi
   local finished; finished=$([ "$lang" = de ] && echo "Schneiden beendet" || echo "Cut finished")
   focus_window "$finished"
   if [ "$lang" = de ]; then

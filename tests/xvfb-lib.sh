@@ -65,8 +65,8 @@ answer() {
 
 # Answers Yes to the question before a split replaces a set of its name
 # (in the language of LANG_NOW).
-replace_old_set() {
-  case "${LANG_NOW:-}" in
+replace_old_set() { # [LANGUAGE_OR_LOCALE]: the window's language when the locale does not say
+  case "${1:-${LANG_NOW:-}}" in
     de*) answer "Teile existieren bereits" alt+j ;;
     *) answer "Parts already exist" alt+y ;;
   esac
@@ -74,14 +74,15 @@ replace_old_set() {
 
 # A notice with an empty caption: a visible window of the program without a
 # title of its own (Qt gives it the program's name), or a finished run's
-# notice. Done when that window has gone (another may open right after it).
+# notice, answered with Return (or KEY). Done when that window has gone
+# (another may open right after it).
 confirm_notice() {
-  local attempt id=""
+  local attempt id="" key="${1:-Return}"
   wait_for 'id=$(untitled_window); [ -n "$id" ]' 60 || fail "no notice appeared"
   for attempt in 1 2 3 4 5; do
     xdotool windowfocus --sync "$id" 2>/dev/null || true
     sleep 0.2
-    xdotool key Return
+    xdotool key "$key"
     wait_for '! xdotool search --onlyvisible --pid "$APP" 2>/dev/null | grep -qx "$id"' 2 && return 0
   done
   fail "the notice did not close"

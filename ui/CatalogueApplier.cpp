@@ -88,6 +88,9 @@ void setNamedProperty(QWidget* root, const QString& rootKey, const QString& key,
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(target); memo && property == u"Lines") {
         if (memo->toPlainText() != text)
             memo->setPlainText(text);
+    } else if (auto* lines = qobject_cast<QLabel*>(target); lines && property == u"Lines") {
+        if (lines->text() != text)
+            lines->setText(text);
     } else {
         const QByteArray name = (property.left(1).toLower() + property.mid(1)).toLatin1();
         if (target->property(name.constData()).toString() != text)

@@ -1,6 +1,7 @@
 #include "DialogPort.h"
 
 #include "PathView.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -144,7 +145,10 @@ DialogPort::Answer QtDialogPort::showMessage(QWidget* parent, const Message& mes
     QPushButton* extra = nullptr;
     if (!message.extraButton.isEmpty())
         extra = box.addButton(message.extraButton, QMessageBox::ActionRole);
-    box.setDefaultButton(box.addButton(texts.ok, QMessageBox::AcceptRole));
+    QPushButton* ok = box.addButton(texts.ok, QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    // With a second button Qt finds no Esc answer of its own: Esc is OK.
+    box.setEscapeButton(ok);
     box.exec();
     return extra && box.clickedButton() == extra ? Answer::Extra : Answer::Ok;
 }
@@ -155,6 +159,7 @@ std::optional<QString> QtDialogPort::chooseFolder(QWidget* parent, const QString
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    fitDialogToScreen(dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -168,21 +173,29 @@ std::optional<QString> QtDialogPort::chooseFile(QWidget* parent, const FileReque
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!request.filter.isEmpty())
         dialog.setNameFilter(qtNameFilter(request.filter));
+    fitDialogToScreen(dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
+// QInputDialog sizes itself by its label and field, and the window manager
+// cuts the title to that width: the dialog is made wide enough for it.
 std::optional<qint64> QtDialogPort::askNumber(QWidget* parent, const NumberRequest& request)
 {
     // QInputDialog counts in int; the callers ask for part counts, far below.
     const auto clamp = [](qint64 v) { return int(std::clamp<qint64>(v, 0, std::numeric_limits<int>::max())); };
-    bool ok = false;
-    const int value = QInputDialog::getInt(parent, request.title, request.label, clamp(request.minimum),
-                                           clamp(request.minimum), clamp(request.maximum), 1, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.label);
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(clamp(request.minimum), clamp(request.maximum));
+    dialog.setIntValue(clamp(request.minimum));
+    dialog.setMinimumWidth(widthForTitle(dialog, parent));
+    fitDialogToScreen(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return value;
+    return dialog.intValue();
 }
 
 QString qtNameFilter(const QString& filter)

@@ -2,6 +2,17 @@
 
 #include <QApplication>
 
+#include <atomic>
+
+namespace {
+std::atomic<bool> endSignal{false};
+}
+
+bool endSignalArrived()
+{
+    return endSignal;
+}
+
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 
@@ -29,6 +40,7 @@ void closeWindowsOnEndSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char byte;
         [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
+        endSignal = true;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });

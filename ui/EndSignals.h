@@ -5,3 +5,6 @@
 // half-joined temporary, no lock file left behind). Call once, after the
 // QApplication exists.
 void closeWindowsOnEndSignals();
+
+// True once such a signal has arrived: the window then closes without asking.
+bool endSignalArrived();

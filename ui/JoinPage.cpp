@@ -32,19 +32,19 @@ JoinPage::JoinPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(ho
 void JoinPage::buildControls()
 {
     auto* join = new Anchors(this, PageSize);
-    Label1 = plainLabel(this, "Label1", *join, {8, 8, 430, 20});
+    Label1 = plainLabel(this, "Label1", *join, FormColumns::label(FormColumns::FileRow));
     EditFNK = named<QLineEdit>(this, "EditFNK");
-    join->place(EditFNK, {8, 32, 430, 24});
+    join->place(EditFNK, FormColumns::field(FormColumns::FileRow), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     ButtonFNK = named<QPushButton>(this, "ButtonFNK");
-    join->place(ButtonFNK, {442, 32, 24, 24});
-    m_target = new TargetFolderField(this, *join, 62, {"LabelDIRK", "EditDIRK", "ButtonDIRK", "IDS_172"}, m_host,
-                                     PageHost::Page::Join);
+    join->place(ButtonFNK, FormColumns::button(FormColumns::FileRow), Qt::TopEdge | Qt::RightEdge);
+    m_target = new TargetFolderField(this, *join, FormColumns::TargetRow,
+                                     {"LabelDIRK", "EditDIRK", "ButtonDIRK", "IDS_172"}, m_host, PageHost::Page::Join);
     CheckBoxDELK = named<QCheckBox>(this, "CheckBoxDELK");
-    join->place(CheckBoxDELK, {8, 92, 458, 22}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    join->place(CheckBoxDELK, {8, 68, 458, 22}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     CheckBoxDELK->setChecked(Preferences::deletePartsAfterJoin());
     connect(CheckBoxDELK, &QCheckBox::toggled, this, [](bool on) { Preferences::setDeletePartsAfterJoin(on); });
-    LabelPRTK = plainLabel(this, "LabelPRTK", *join, {8, 124, 458, 20});
-    LabelSetFindings = plainLabel(this, "LabelSetFindings", *join, {8, 148, 458, 76});
+    LabelPRTK = plainLabel(this, "LabelPRTK", *join, {8, 100, 458, 20});
+    LabelSetFindings = plainLabel(this, "LabelSetFindings", *join, {8, 124, 458, 100});
     LabelSetFindings->setWordWrap(true);
     LabelSetFindings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelSetFindings->hide();

@@ -105,6 +105,11 @@ void ParzelloMain::endRun(const RunResult& result)
 {
     if (m_closing)
         return;
+    // Its notice waits until the question whether to close is answered.
+    if (m_askingToClose) {
+        m_heldEnd = result;
+        return;
+    }
     m_progressTimer->stop();
     m_run.stopped = result.outcome != RunResult::Finished;
     if (m_run.stopped)

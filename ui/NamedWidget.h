@@ -25,3 +25,14 @@ inline QLabel* plainLabel(QWidget* page, const char* name, Anchors& anchors, QRe
 
 // A page's client area in the designed window.
 inline constexpr QSize PageSize(470, 224);
+
+// The rows of a file or folder at the top of each page: its label, its
+// field and its "..." in the same three columns on both pages, so the
+// fields and buttons line up whichever page is shown.
+namespace FormColumns {
+inline constexpr int FileRow = 8;
+inline constexpr int TargetRow = 38;
+inline constexpr QRect label(int top) { return {8, top, 124, 24}; }
+inline constexpr QRect field(int top) { return {136, top, 302, 24}; }
+inline constexpr QRect button(int top) { return {442, top, 24, 24}; }
+}

@@ -4,6 +4,7 @@
 
 #include "AccessibleNames.h"
 #include "CatalogueApplier.h"
+#include "EndSignals.h"
 #include "FileDrops.h"
 #include "Info.h"
 #include "Preferences.h"
@@ -177,12 +178,16 @@ void ParzelloMain::rememberPartSize(qint64 number, int unitIndex, int presetInde
     Preferences::setPartSize({number, unitIndex, preset ? QString::fromLatin1(PartPresets[presetIndex].name) : QString()});
 }
 
-// The active language's flag shows pressed.
+// The active language's flag shows checked.
 void ParzelloMain::showLanguageButtons()
 {
     const QSignalBlocker blockD(ToolButtonD), blockEN(ToolButtonEN);
     ToolButtonD->setChecked(language() == Language::German);
     ToolButtonEN->setChecked(language() == Language::English);
+    // Besides the checked state, the active flag says so in words.
+    const QString active = GetTextOrDefault(QStringLiteral("IDS_243"));
+    ToolButtonD->setAccessibleDescription(ToolButtonD->isChecked() ? active : QString());
+    ToolButtonEN->setAccessibleDescription(ToolButtonEN->isChecked() ? active : QString());
 }
 
 void ParzelloMain::updateStartButtons()
@@ -325,9 +330,35 @@ void ParzelloMain::placeOnScreen()
     setGeometry(frame);
 }
 
-// Closing the window stops a run and waits for its thread; no notice then.
+// Closing the window during a run asks first, since a stray click would end
+// a long run: No (the default, and Esc) keeps it going; Yes stops it as Stop
+// does, waits for it to clean up, and closes without a notice. Ended by a
+// signal (logging out, kill) the window closes without asking.
 void ParzelloMain::closeEvent(QCloseEvent* event)
 {
+    if (isRunning() && !m_closing && !endSignalArrived()) {
+        if (m_askingToClose) { // closed again while the question is open
+            event->ignore();
+            return;
+        }
+        Notice question{GetTextOrDefault(QStringLiteral("IDS_240")), GetTextOrDefault(QStringLiteral("IDS_241")),
+                        Notice::Icon::Warning, Notice::Buttons::YesNo, GetTextOrDefault(QStringLiteral("IDS_242")),
+                        Notice::DefaultButton::No};
+        m_askingToClose = true;
+        const bool stop = showNotice(question) == DialogPort::Answer::Yes;
+        m_askingToClose = false;
+        if (m_closing) { // an end signal closed the window meanwhile
+            event->accept();
+            return;
+        }
+        // A run that ended while the user was asked says so now, either way.
+        if (std::optional<RunResult> ended = std::exchange(m_heldEnd, std::nullopt))
+            endRun(*ended);
+        if (!stop) {
+            event->ignore();
+            return;
+        }
+    }
     const bool wasRunning = isRunning();
     m_closing = true;
     m_worker->stopAndWait();

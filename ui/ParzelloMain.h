@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class Anchors;
 class JoinPage;
@@ -116,6 +117,8 @@ private:
     };
     RunState m_run;
     bool m_closing = false;
+    bool m_askingToClose = false;       // the question whether to stop a run and close is open
+    std::optional<RunResult> m_heldEnd; // a run's end that came while that question was open
     int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs
     RunProgress m_progress;
     QTimer* m_progressTimer = nullptr;  // counts the time left down between percentages

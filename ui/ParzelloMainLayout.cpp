@@ -20,7 +20,9 @@ QToolButton* toolButton(QWidget* bar, const char* name, const char* icon, bool f
     button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
     button->setIconSize(QSize(16, 16));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFocusPolicy(Qt::NoFocus); // tool buttons never take the focus from a field
+    // Reached by Tab; a click leaves the cursor where it was, since a
+    // click that took it would count as leaving the field it was in.
+    button->setFocusPolicy(Qt::TabFocus);
     // Designed 98 wide; a longer caption or a larger font widens the button.
     button->setMinimumSize(fixedWidth ? 98 : 0, 26);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -60,16 +62,22 @@ void ParzelloMain::buildControls()
     ToolButton1 = toolButton(ToolBar1, "ToolButton1", "info", false);
     ToolButtonD = toolButton(ToolBar1, "ToolButtonD", "flag_de", false);
     ToolButtonEN = toolButton(ToolBar1, "ToolButtonEN", "flag_uk", false);
-    // The flags show the active language pressed and are reached by Tab
-    // (a click still leaves the cursor where it was).
-    for (QToolButton* flag : {ToolButtonD, ToolButtonEN}) {
+    // The active language's flag is checked, framed and underlined, so it
+    // is told apart at a glance and by a screen reader (its checked state).
+    for (QToolButton* flag : {ToolButtonD, ToolButtonEN})
         flag->setCheckable(true);
-        flag->setFocusPolicy(Qt::TabFocus);
-    }
+    ToolBar1->setStyleSheet(ToolBar1->styleSheet() + QStringLiteral(
+        "#ToolButtonD:checked, #ToolButtonEN:checked { border: 2px solid palette(highlight); border-radius: 3px;"
+        " border-bottom-width: 4px; background: palette(base); padding: 0px; }"));
     bar->addStretch();
     ToolButtonGOS->setEnabled(false);
     ToolButtonGOK->setEnabled(false);
     ToolButtonGOK->hide();
+    // Stop keeps its place while hidden: Info and the flags stay where they
+    // are when a run starts and ends.
+    QSizePolicy stopPlace = ToolButtonSTOP->sizePolicy();
+    stopPlace.setRetainSizeWhenHidden(true);
+    ToolButtonSTOP->setSizePolicy(stopPlace);
     ToolButtonSTOP->hide();
     window->place(ToolBar1, {0, 0, 479, 28}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
@@ -86,9 +94,15 @@ void ParzelloMain::buildControls()
     ProgressBar1->setTextVisible(false); // until the first run
     ProgressBar1->setAlignment(Qt::AlignCenter);
     window->place(ProgressBar1, {0, 298, 478, 13}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    // Tab goes along the tool bar from left to right, then to the page tabs
+    // and through the page.
     setTabOrder(PageControl1, ProgressBar1);
-    setTabOrder(ProgressBar1, ToolButtonD);
-    setTabOrder(ToolButtonD, ToolButtonEN);
+    QWidget* previous = ProgressBar1;
+    for (QWidget* button : {ToolButtonEND, ToolButtonGOS, ToolButtonGOK, ToolButtonSTOP, ToolButton1, ToolButtonD,
+                            ToolButtonEN}) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
 
     m_openDialog = new QObject(this);
     m_openDialog->setObjectName(QStringLiteral("OpenDialogFNT"));
@@ -98,6 +112,17 @@ void ParzelloMain::buildControls()
 // to show their texts whole, and the pages give up what they need.
 void ParzelloMain::fitToFont()
 {
+    // Stop's place is as wide as its wider caption: a language switch during
+    // a run moves nothing either.
+    const QString stopCaption = ToolButtonSTOP->text();
+    int stopWidth = 0;
+    for (const Language language : {Language::German, Language::English}) {
+        ToolButtonSTOP->setText(mainCatalogue().text(Section::Captions, QStringLiteral("ToolButtonSTOP"), language));
+        stopWidth = qMax(stopWidth, ToolButtonSTOP->sizeHint().width());
+    }
+    ToolButtonSTOP->setText(stopCaption);
+    ToolButtonSTOP->setMinimumWidth(stopWidth);
+
     const int bar = qMax(28, ToolBar1->sizeHint().height());
     const int progress = qMax(13, ProgressBar1->fontMetrics().height() + 4);
     const int pageTop = 40 + (bar - 28);

@@ -31,6 +31,15 @@ SplitPage::SplitPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(
     connect(ButtonFNT, &QPushButton::clicked, this, &SplitPage::ButtonFNTClick);
     // Leaving the source field for another control checks it; see FieldLeaveWatch.
     m_sourceLeaveWatch = new FieldLeaveWatch(EditFNT, m_host, [this] { EditFNTExit(); });
+    // Enter reads the file named, as leaving the field does; leaving it
+    // right after asks nothing again about a name Enter found missing.
+    connect(EditFNT, &QLineEdit::returnPressed, this, [this] {
+        if (m_host.isBusy())
+            return;
+        EditFNTExit();
+        m_enteredName = EditFNT->text();
+    });
+    connect(EditFNT, &QLineEdit::textChanged, this, [this] { m_enteredName.clear(); });
     connect(EditMAX, &QLineEdit::textChanged, this, &SplitPage::EditMAXChange);
     connect(ComboBoxBYTE, &QComboBox::activated, this, &SplitPage::ComboBoxBYTEChange);
     // Only what the user sets is kept and remembered, never the analysis' proposal.
@@ -41,26 +50,28 @@ SplitPage::SplitPage(PageHost& host, QWidget* parent) : QWidget(parent), m_host(
 void SplitPage::buildControls()
 {
     auto* split = new Anchors(this, PageSize);
-    LabelFNT = plainLabel(this, "LabelFNT", *split, {8, 8, 430, 20});
+    // Labels in one column, fields in the next, "..." buttons in the last:
+    // the same columns on both pages (see FormColumns).
+    LabelFNT = plainLabel(this, "LabelFNT", *split, FormColumns::label(FormColumns::FileRow));
     EditFNT = named<QLineEdit>(this, "EditFNT");
-    split->place(EditFNT, {8, 32, 430, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    split->place(EditFNT, FormColumns::field(FormColumns::FileRow), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     ButtonFNT = named<QPushButton>(this, "ButtonFNT");
-    split->place(ButtonFNT, {442, 32, 24, 24}, Qt::TopEdge | Qt::RightEdge);
-    m_target = new TargetFolderField(this, *split, 62, {"LabelDIRT", "EditDIRT", "ButtonDIRT", "IDS_171"}, m_host,
-                                     PageHost::Page::Split);
-    LabelFS = plainLabel(this, "LabelFS", *split, {8, 94, 430, 20});
-    LabelMAX = plainLabel(this, "LabelMAX", *split, {8, 128, 124, 24});
+    split->place(ButtonFNT, FormColumns::button(FormColumns::FileRow), Qt::TopEdge | Qt::RightEdge);
+    m_target = new TargetFolderField(this, *split, FormColumns::TargetRow,
+                                     {"LabelDIRT", "EditDIRT", "ButtonDIRT", "IDS_171"}, m_host, PageHost::Page::Split);
+    LabelFS = plainLabel(this, "LabelFS", *split, {8, 70, 430, 20});
+    LabelMAX = plainLabel(this, "LabelMAX", *split, {8, 104, 124, 24});
     EditMAX = named<QLineEdit>(this, "EditMAX");
-    split->place(EditMAX, {136, 126, 81, 28});
+    split->place(EditMAX, {136, 102, 81, 28});
     ComboBoxBYTE = named<QComboBox>(this, "ComboBoxBYTE");
-    split->place(ComboBoxBYTE, {224, 126, 73, 28});
+    split->place(ComboBoxBYTE, {224, 102, 73, 28});
     ToolButtonPRESET = named<QToolButton>(this, "ToolButtonPRESET");
     ToolButtonPRESET->setArrowType(Qt::DownArrow);
     ToolButtonPRESET->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolButtonPRESET->setStyleSheet(QStringLiteral("#ToolButtonPRESET::menu-indicator { image: none; width: 0; }"));
-    split->place(ToolButtonPRESET, {300, 126, 24, 28});
+    split->place(ToolButtonPRESET, {300, 102, 24, 28});
     buildPresets();
-    LabelPRTT = plainLabel(this, "LabelPRTT", *split, {328, 128, 138, 44});
+    LabelPRTT = plainLabel(this, "LabelPRTT", *split, {328, 104, 138, 44});
     LabelPRTT->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelPRTT->setWordWrap(true);
     LabelPRTT->setContentsMargins(0, 4, 0, 0); // first line level with the size label
@@ -74,13 +85,13 @@ void SplitPage::buildControls()
     LabelMAX->setBuddy(EditMAX);
     // Said once, where the unit is chosen: the units are those of the file
     // dialog's KiB and MiB, not thousands.
-    m_unitNote = plainLabel(this, "LabelUnitNote", *split, {8, 155, 316, 16});
+    m_unitNote = plainLabel(this, "LabelUnitNote", *split, {8, 131, 316, 16});
     m_unitNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = m_unitNote->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_unitNote->setFont(small);
-    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 172, 458, 18});
-    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 190, 458, 34});
+    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 148, 458, 18});
+    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 166, 458, 58});
     m_hintLines->setWordWrap(true);
     m_hintLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelFS->hide();
@@ -200,11 +211,14 @@ void SplitPage::ButtonFNTClick()
 
 // Only another file, or the same file at another size, is analysed again:
 // the size and unit the user set for this one stay. An empty field names no
-// file, so none is missing.
+// file, so none is missing; a name Enter has just checked is not checked
+// again when the field is left.
 void SplitPage::EditFNTExit()
 {
     const QString name = EditFNT->text();
-    if (name.isEmpty())
+    const bool checkedByEnter = !m_enteredName.isEmpty() && name == m_enteredName;
+    m_enteredName.clear();
+    if (name.isEmpty() || checkedByEnter)
         return;
     if (statusOf(name, true).kind == FileKind::Missing)
         m_host.showNotice(missingFileNotice(m_host.language(), name));
@@ -371,10 +385,12 @@ void SplitPage::rememberPartSize()
 // which can be fewer than N.
 void SplitPage::EqualPartsChosen()
 {
-    if (m_host.isBusy() || m_figures.TotalSize <= 0)
+    // One part is the whole file: the question starts at two, and a file
+    // of one byte cannot be cut.
+    if (m_host.isBusy() || m_figures.TotalSize < 2)
         return;
     const std::optional<qint64> wanted = m_host.askNumber(
-        {text("IDS_102").remove(QChar(0x2026)), text("IDS_103"), 1, qMin(MaxPartCount, m_figures.TotalSize)});
+        {text("IDS_102").remove(QChar(0x2026)), text("IDS_103"), 2, qMin(MaxPartCount, m_figures.TotalSize)});
     if (!wanted)
         return;
     const EqualParts parts = equalPartsFor(m_figures.TotalSize, *wanted);

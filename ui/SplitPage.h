@@ -94,6 +94,7 @@ private:
     // time): another file keeps it and only its figures change.
     bool m_sizeChosen = false;
     int m_preset = -1; // the preset in force, by its place in PartPresets, until the size is set by hand
+    QString m_enteredName; // the field's text as Enter last checked it
     // "Into N equal parts" last gave this, for the size still in the field.
     std::optional<std::pair<EqualParts, qint64>> m_equalParts;
 

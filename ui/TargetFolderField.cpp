@@ -20,12 +20,12 @@ TargetFolderField::TargetFolderField(QWidget* page, Anchors& anchors, int top, c
                                      PageHost::Page which)
     : QObject(page), m_host(host), m_page(which), m_placeholderKey(names.placeholderKey)
 {
-    m_label = plainLabel(page, names.label, anchors, {8, top + 2, 124, 24});
+    m_label = plainLabel(page, names.label, anchors, FormColumns::label(top));
     m_edit = named<QLineEdit>(page, names.edit);
-    anchors.place(m_edit, {136, top, 302, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    anchors.place(m_edit, FormColumns::field(top), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     m_button = named<QPushButton>(page, names.button);
     m_button->setText(QStringLiteral("..."));
-    anchors.place(m_button, {442, top, 24, 24}, Qt::TopEdge | Qt::RightEdge);
+    anchors.place(m_button, FormColumns::button(top), Qt::TopEdge | Qt::RightEdge);
     m_label->setBuddy(m_edit);
     m_edit->setText(Preferences::targetFolder(preferenceKey(m_page)));
     connect(m_edit, &QLineEdit::textChanged, this,

@@ -270,6 +270,16 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_225", "Alle Teile sind genau gleich groß: Dass der letzte Teil fehlt, lässt sich nicht ausschließen.",
          "All parts are exactly the same size: a missing last part cannot be ruled out."},
 
+        // Closing the window during a run: the question, its caption, what No does.
+        {S::Strings, "IDS_240", "Es läuft noch ein Vorgang. Anhalten und Parzello schließen?",
+         "A run is still in progress. Stop it and close Parzello?"},
+        {S::Strings, "IDS_241", "Vorgang läuft", "Run in progress"},
+        {S::Strings, "IDS_242", "Beim Anhalten bleibt nichts halb Geschriebenes zurück. Mit „Nein“ läuft der "
+                                "Vorgang weiter.",
+         "Stopping leaves nothing half-written behind. With “No” the run goes on."},
+        // A screen reader's word for the flag of the language shown.
+        {S::Strings, "IDS_243", "aktive Sprache", "active language"},
+
         // The command line's help.
         {S::Strings, "IDS_70", "Teilt eine Datei in nummerierte Teile und fügt solche Teile wieder zusammen.",
          "Cuts a file into numbered parts and puts such parts back together."},
