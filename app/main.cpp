@@ -32,7 +32,8 @@ int main(int argc, char* argv[])
             line = readCommandLine(QCoreApplication::arguments(), rawArguments);
         // The batch forms run here, under the core application alone, so
         // they need no display.
-        if (line && (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join))
+        if (line && (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join
+                     || line->outcome == CommandLine::Outcome::Verify))
             return runBatch(*line);
     }
     if (line && line->outcome != CommandLine::Outcome::OpenWindow)
@@ -43,7 +44,8 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
     if (!line) {
         line = readCommandLine(QCoreApplication::arguments(), rawArguments);
-        if (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join)
+        if (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join
+            || line->outcome == CommandLine::Outcome::Verify)
             return runBatch(*line);
         if (line->outcome != CommandLine::Outcome::OpenWindow)
             return reportCommandLine(*line);

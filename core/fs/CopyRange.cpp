@@ -2,6 +2,7 @@
 
 #include "SysFile.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -84,9 +85,17 @@ void pushToDisk(SysFile& out, qint64 end, qint64& unpushed, bool all)
 // offsets and returns how many, or 0 with stop set to how the whole copy
 // ends (Failed with the outcome filled in, or Unsupported to hand the rest
 // to another path).
+void feedZeros(const CopyOptions& options, qint64 n)
+{
+    static const QByteArray zeros(64 << 10, '\0');
+    for (; n > 0; n -= qMin<qint64>(n, zeros.size()))
+        options.onData(zeros.constData(), qMin<qint64>(n, zeros.size()));
+}
+
 template <typename CopyData>
 Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                       qint64 maxChunk, const CopyProgress& progress, CopyOutcome& outcome, CopyData&& copyData)
+                       qint64 maxChunk, const CopyProgress& progress, CopyOutcome& outcome, CopyData&& copyData,
+                       const CopyOptions& options)
 {
     bool endsInHole = false;
     const auto finish = [&](Step step) {
@@ -104,6 +113,8 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
             pushToDisk(out, outOffset + n, unpushed, false);
         } else {
             pushToDisk(out, outOffset, unpushed, true);
+            if (options.onData)
+                feedZeros(options, n);
         }
         inOffset += n;
         outOffset += n;
@@ -177,7 +188,8 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
             return 0;
         }
     };
-    return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, copyFileRange);
+    return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, copyFileRange,
+                             CopyOptions{});
 }
 
 // Shares the input's blocks with the output where both offsets are whole
@@ -185,8 +197,9 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
 // nothing of how much it shared, so an input that shrank meanwhile is
 // caught by looking at its size afterwards.
 Step cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                 qint64 blockSize, const CopyProgress& progress, CopyOutcome& outcome)
+                 qint64 blockSize, const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options)
 {
+    std::unique_ptr<char[]> buffer;
     const qint64 inputEnd = in.statusAtOpen().size;
     if (inOffset % blockSize != 0 || outOffset % blockSize != 0
         || (remaining % blockSize != 0 && inOffset + remaining != inputEnd))
@@ -204,6 +217,21 @@ Step cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset,
         if (now.kind != FileKind::Regular || now.size < inOffset + chunk) {
             outcome.status = CopyOutcome::EndOfInput;
             return Step::Failed;
+        }
+        // What was cloned is read once, from the input, for the digest.
+        if (options.onData) {
+            if (!buffer)
+                buffer.reset(new char[size_t(options.bufferSize)]);
+            for (qint64 done = 0; done < chunk;) {
+                const qint64 got = in.readAt(buffer.get(), qMin(options.bufferSize, chunk - done), inOffset + done);
+                if (got <= 0) {
+                    outcome.status = got < 0 ? CopyOutcome::ReadFailed : CopyOutcome::EndOfInput;
+                    outcome.error = got < 0 ? in.error() : 0;
+                    return Step::Failed;
+                }
+                options.onData(buffer.get(), got);
+                done += got;
+            }
         }
         inOffset += chunk;
         outOffset += chunk;
@@ -227,11 +255,11 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffs
 
 #ifdef Q_OS_LINUX
     if (options.allowKernelCopy && options.cloneBlockSize > 0 && remaining > 0) {
-        if (cloneBlocks(in, inOffset, out, outOffset, remaining, options.cloneBlockSize, progress, outcome)
+        if (cloneBlocks(in, inOffset, out, outOffset, remaining, options.cloneBlockSize, progress, outcome, options)
             != Step::Unsupported)
             return outcome;
     }
-    if (options.allowKernelCopy) {
+    if (options.allowKernelCopy && !options.onData) {
         switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome)) {
         case Step::Copied: return outcome;
         case Step::Failed: return outcome;
@@ -253,11 +281,13 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffs
             outcome.status = CopyOutcome::WriteFailed;
             outcome.error = out.error();
         } else {
+            if (options.onData)
+                options.onData(buffer.get(), got);
             return got;
         }
         stop = Step::Failed;
         return 0;
     };
-    copySkippingHoles(in, inOffset, out, outOffset, remaining, bufferSize, progress, outcome, readWrite);
+    copySkippingHoles(in, inOffset, out, outOffset, remaining, bufferSize, progress, outcome, readWrite, options);
     return outcome;
 }

@@ -23,6 +23,12 @@ struct CopyOptions {
     // are whole blocks (or whose end is the input's end) is then cloned in
     // one call instead of copied.
     qint64 cloneBlockSize = 0;
+    // Sees every byte copied, in order, as it was read (a hole as zeros),
+    // for a digest of the data. With it the copy goes through the read/write
+    // path, whose buffer the data passes anyway, rather than the kernel's
+    // copy, which would have to be read back; a clone still clones and the
+    // range is then read once for it.
+    std::function<void(const char* data, qint64 size)> onData;
 };
 
 struct CopyOutcome {

@@ -35,6 +35,9 @@ struct RunResult {
         InTheWay,        // an old entry this user may not replace or remove (fileName: it)
         OwnPart,         // the source is one of its old parts, or the result one of its own parts
         EmptySet,        // the parts hold no data: there is nothing to join
+        ChecksumInTheWay,   // a file that is not this set's checksum file has its name (fileName: it)
+        ChecksumUnreadable, // the set's checksum file cannot be read or is not one (fileName: it)
+        Damaged,            // a part, or the joined whole, differs from its checksum (fileName: which)
     };
 
     Outcome outcome = Finished;
@@ -57,6 +60,7 @@ struct RunResult {
     bool replaced = false;
     qint64 keptParts = 0; // parts a join was to delete that changed since they were read, and stayed
     bool refused = false; // by the plan at Start: nothing was written
+    bool verified = false; // a join whose parts and result matched the set's checksum file
 
     static RunResult failed(Failure failure, const QString& fileName, int error)
     {

@@ -2,6 +2,7 @@
 
 #include "Notice.h"
 #include "RunResult.h"
+#include "SetCheck.h"
 #include "SysFile.h"
 #include "TextCatalogue.h"
 
@@ -56,3 +57,9 @@ QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, La
 // A name in the source field, or a part asked for, that is not there;
 // missingName, when given, goes below the text.
 Notice missingFileNotice(Language language, const QString& missingName = QString());
+
+// What Check and --verify say of a set: a line for each part that is not
+// good (missing, damaged, unreadable; the first ten, in order), then how
+// many of the listed parts are good, or that all are. A set without a
+// checksum file, or with one that cannot be read, gets that one line.
+QStringList setCheckLines(const SetCheck& check, Language language, const QLocale& locale);
