@@ -5,6 +5,7 @@
 #include "FigureTexts.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
+#include "Preferences.h"
 #include "PartPresets.h"
 #include "PartSizing.h"
 #include "RunReport.h"
@@ -12,6 +13,7 @@
 #include "TargetFolderField.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +76,11 @@ void SplitPage::buildControls()
     setTabOrder(ComboBoxBYTE, ToolButtonPRESET);
     LabelFNT->setBuddy(EditFNT); // screen readers name a field by its label
     LabelMAX->setBuddy(EditMAX);
+    CheckBoxSUMS = named<QCheckBox>(this, "CheckBoxSUMS");
+    split->place(CheckBoxSUMS, {8, 156, 316, 20});
+    CheckBoxSUMS->setChecked(Preferences::writeChecksums());
+    connect(CheckBoxSUMS, &QCheckBox::toggled, this, [](bool on) { Preferences::setWriteChecksums(on); });
+    setTabOrder(ToolButtonPRESET, CheckBoxSUMS);
     m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 176, 458, 18});
     m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 194, 458, 30});
     m_hintLines->setWordWrap(true);
@@ -107,6 +114,7 @@ void SplitPage::retranslate()
     for (qsizetype i = 0; i < qsizetype(std::size(PartPresets)); ++i)
         actions[i]->setText(text(PartPresets[i].key));
     m_equalPartsAction->setText(text("IDS_102"));
+    CheckBoxSUMS->setText(text("IDS_264"));
     m_target->retranslate();
     if (LabelFS->isVisible())
         showSourceSize();
@@ -142,7 +150,8 @@ void SplitPage::focusSourceField()
 
 void SplitPage::setLocked(bool locked)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{EditFNT, EditMAX, ComboBoxBYTE, ToolButtonPRESET, ButtonFNT})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{EditFNT, EditMAX, ComboBoxBYTE, ToolButtonPRESET, ButtonFNT, CheckBoxSUMS})
         control->setEnabled(!locked);
     m_target->setLocked(locked);
 }
@@ -353,7 +362,7 @@ std::optional<SplitRequest> SplitPage::startRequest(const CopyOptions& copy, std
 {
     const SplitShown shown{EditFNT->text(), m_figures.analysedName, m_figures.TotalSize, m_figures.MaxPartSize,
                            EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex())};
-    SplitStart plan = planSplit(shown, m_target->folder(), copy, std::move(volumes));
+    SplitStart plan = planSplit(shown, m_target->folder(), copy, std::move(volumes), CheckBoxSUMS->isChecked());
     if (plan.measuredSize)
         showMeasured(shown.sourceField, *plan.measuredSize);
     switch (plan.kind) {

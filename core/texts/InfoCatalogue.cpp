@@ -48,7 +48,13 @@ const TextCatalogue& infoCatalogue()
                 "",
                 "Fehlt ein Teil mitten im Satz, meldet Parzello ihn. Fehlt dagegen der LETZTE Teil, ist das den "
                 "übrigen nicht anzusehen, denn das Format hat keine Endmarke: Vergleichen Sie Anzahl und "
-                "Gesamtgröße mit dem Original."}),
+                "Gesamtgröße mit dem Original.",
+                "",
+                "PRÜFSUMMEN:",
+                "Mit 'Prüfsummen-Datei schreiben (SHA-256)' entsteht neben den Teilen NAME.parts.sha256. "
+                "Jedes Kleben prüft dann alle Teile und das Ergebnis dagegen und meldet einen fehlenden "
+                "letzten Teil; 'Prüfen' prüft den Satz, ohne etwas zu schreiben. Ohne Parzello: "
+                "'sha256sum -c --ignore-missing NAME.parts.sha256' im Ordner der Teile."}),
          lines({"CUT:",
                 "Cuts the chosen file into several smaller files.",
                 "Each of them has the name of the source file with the extension '.dd0001', '.dd0002' and so on.",
@@ -64,7 +70,13 @@ const TextCatalogue& infoCatalogue()
                 "Click 'Start'.",
                 "",
                 "A part missing in the middle of a set is reported. A missing LAST part cannot be seen from the "
-                "others, as the format has no end marker: compare the count and the total size with the original."})},
+                "others, as the format has no end marker: compare the count and the total size with the original.",
+                "",
+                "CHECKSUMS:",
+                "With 'Write a checksum file (SHA-256)' a split also writes NAME.parts.sha256 beside the parts. "
+                "Every paste then checks all parts and the result against it and reports a missing last part; "
+                "'Check' checks the set without writing anything. Without Parzello: "
+                "'sha256sum -c --ignore-missing NAME.parts.sha256' in the parts' folder."})},
         {S::MultiLines, "Memo3.Lines",
          lines({"Installation unter Linux:",
                 "Das Debian-Paket installieren: sudo apt install ./parzello_VERSION_ARCH.deb",
