@@ -280,7 +280,7 @@ private slots:
                    part.putChar(char(c ^ 1));
                })
             << QStringList{"--join", "%D/x.dd0001"} << "en" << 1 << ""
-            << "Parzello: does not match the checksum file (damaged or from another set); nothing was replaced: '%D/x.dd0002'\n"
+            << "Parzello: The checksum does not match (damaged or from another set); nothing was replaced: '%D/x.dd0002'\n"
             << checked;
         QTest::newRow("join, a part the checksum file does not list")
             << Setup([](const QString& dir) {
@@ -288,7 +288,7 @@ private slots:
                    writeRandomFile(dir + "/x.dd0004", 10);
                })
             << QStringList{"--join", "%D/x.dd0001"} << "en" << 1 << ""
-            << "does not match the checksum file (damaged or from another set); nothing was replaced: '%D/x.dd0004'"
+            << "The checksum does not match (damaged or from another set); nothing was replaced: '%D/x.dd0004'"
             << QStringList{"x.dd0001", "x.dd0002", "x.dd0003", "x.dd0004", "x.parts.sha256"};
         QTest::newRow("join, checksum file not one")
             << Setup([](const QString& dir) {

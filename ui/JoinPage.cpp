@@ -89,7 +89,9 @@ void JoinPage::retranslate()
     CheckBoxDELK->setText(text("IDS_174"));
     ButtonCHECK->setText(text("IDS_266"));
     if (LabelSUMSK->isVisible())
-        LabelSUMSK->setText(text("IDS_265").arg(QLocale().toString(m_listedParts)));
+        LabelSUMSK->setText(m_listedParts == 0 ? text("IDS_261")
+                            : m_listedParts == 1 ? text("IDS_280")
+                                                 : text("IDS_265").arg(QLocale().toString(m_listedParts)));
     if (LabelPRTK->isVisible())
         LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language(), QLocale()));
     if (LabelSetFindings->isVisible())
@@ -234,7 +236,8 @@ void JoinPage::showChecksums()
     if (read.status == ChecksumRead::Read) {
         m_listedParts = read.list.count();
         addListedParts(m_findings, partSizesByNumber(m_shown), m_listedParts);
-        LabelSUMSK->setText(text("IDS_265").arg(QLocale().toString(m_listedParts)));
+        LabelSUMSK->setText(m_listedParts == 1 ? text("IDS_280")
+                                               : text("IDS_265").arg(QLocale().toString(m_listedParts)));
     } else if (read.status != ChecksumRead::Absent) {
         LabelSUMSK->setText(text("IDS_261"));
     }

@@ -131,6 +131,9 @@ void ParzelloMain::endRun(const RunResult& result)
                       GetTextOrDefault(QStringLiteral("IDS_113"))};
         if (result.keptParts > 0)
             finish.informative = GetTextOrDefault(QStringLiteral("IDS_207")).arg(QLocale().toString(result.keptParts));
+        if (result.verified)
+            finish.informative = (finish.informative.isEmpty() ? QString() : finish.informative + u'\n')
+                                 + GetTextOrDefault(QStringLiteral("IDS_263"));
         showFinish(finish, QFileInfo(result.folder).absoluteFilePath());
         return;
     }

@@ -278,8 +278,8 @@ const TextCatalogue& mainCatalogue()
          "Another file has the checksum file's name; it stays, and nothing was written."},
         {S::Strings, "IDS_261", "Die Prüfsummen-Datei des Satzes lässt sich nicht lesen oder ist keine.",
          "The set's checksum file cannot be read or is not one."},
-        {S::Strings, "IDS_262", "stimmt nicht mit der Prüfsummen-Datei überein (beschädigt oder aus einem anderen Satz); es wurde nichts ersetzt: '",
-         "does not match the checksum file (damaged or from another set); nothing was replaced: '"},
+        {S::Strings, "IDS_262", "Die Prüfsumme stimmt nicht (beschädigt oder aus einem anderen Satz); es wurde nichts ersetzt: '",
+         "The checksum does not match (damaged or from another set); nothing was replaced: '"},
         {S::Strings, "IDS_263", "Alle Teile und das Ergebnis stimmen mit der Prüfsummen-Datei überein.",
          "All parts and the result match the checksum file."},
         {S::Strings, "IDS_264", "Prüfsummen-Datei schreiben (SHA-256)", "Write a checksum file (SHA-256)"},
@@ -302,6 +302,10 @@ const TextCatalogue& mainCatalogue()
          "All %1 parts match the checksum file."},
         {S::Strings, "IDS_278", "Prüfsummen-Datei: ", "Checksum file: "},
         {S::Strings, "IDS_279", "Prüfung abgebrochen.", "Check stopped."},
+        // IDS_265 and IDS_277 for a set of one part.
+        {S::Strings, "IDS_280", "Mit Prüfsummen-Datei: 1 Teil", "With a checksum file: 1 part"},
+        {S::Strings, "IDS_281", "Der eine Teil stimmt mit der Prüfsummen-Datei überein.",
+         "The one part matches the checksum file."},
     });
     return catalogue;
 }

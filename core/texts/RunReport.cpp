@@ -298,7 +298,7 @@ QStringList setCheckLines(const SetCheck& check, Language language, const QLocal
     }
     const qint64 good = check.count(SetCheck::Good);
     if (good == check.parts.size())
-        lines << text("IDS_277").arg(locale.toString(good));
+        lines << (good == 1 ? text("IDS_281") : text("IDS_277").arg(locale.toString(good)));
     else
         lines << text("IDS_267").arg(locale.toString(good), locale.toString(qint64(check.parts.size())));
     return lines;
