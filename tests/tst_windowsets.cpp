@@ -192,6 +192,19 @@ private slots:
         QCOMPARE(win.last().message.text, "2 of 3 parts are good.");
         QCOMPARE(win.last().message.informative, "Part 3 is damaged.");
         QCOMPARE(entriesOf(dir.path()), before);
+
+        // A list that is no list: asked, No starts nothing, Yes joins unchecked.
+        writeRandomFile(dir.filePath("film.mkv.parts.sha256"), 100, 3);
+        win.surveyFirstPart(source + ".dd0001");
+        QCOMPARE(win.text("LabelSUMSK"), "The set's checksum file cannot be read or is not one.");
+        win.dialogs->answers.enqueue(DialogPort::Answer::No);
+        control<QToolButton>(*win.w, "ToolButtonGOK")->click();
+        QVERIFY(win.last().message.text.endsWith("Paste without checking?"));
+        QVERIFY(!QFile::exists(source));
+        win.dialogs->answers.enqueue(DialogPort::Answer::Yes);
+        QVERIFY(win.run("ToolButtonGOK", win.dialogs->messages.size() + 2));
+        QVERIFY(QFile::exists(source));
+        QVERIFY(win.last().message.informative.isEmpty());
     }
 
     // Leaving the field or Enter surveys a typed name, result or part, as
