@@ -3,7 +3,6 @@
 // says what it measures and how.
 #include "BenchProcess.h"
 #include "ChecksumFile.h"
-#include "Digest.h"
 #include "JoinJob.h"
 #include "JoinStart.h"
 #include "PartSet.h"
@@ -77,7 +76,7 @@ time and a join's survey time):
   parzello-bench split SOURCE PART [INTO [BUFFER]]
   parzello-bench join RESULT [INTO [BUFFER]]
   parzello-bench split-sums SOURCE PART      with the checksum file
-  parzello-bench split-reread SOURCE PART    kernel copy, then parts read back and hashed
+  parzello-bench split-sums-rw SOURCE PART   the same on the read/write path
   parzello-bench join-verify RESULT          against the set's checksum file
 )";
 
@@ -113,24 +112,10 @@ int engine(const QStringList& args)
     if (args.size() >= 4 && splitting) {
         SplitRequest request{args[2], args[3].toLongLong(), copy};
         request.targetFolder = into;
-        request.checksums = args[1] == "split-sums";
+        request.checksums = args[1].startsWith("split-sums");
+        if (args[1] == "split-sums-rw")
+            request.copy.allowKernelCopy = false;
         result = splitFile(request, control);
-        if (args[1] == "split-reread" && result.outcome == RunResult::Finished) {
-            // What hashing after a kernel copy costs: every part read once more.
-            BackgroundSha256 whole;
-            Sha256 part;
-            QByteArray buffer(256 << 10, Qt::Uninitialized);
-            for (const QString& name : partsInOrder(args[2])) {
-                QFile f(name);
-                f.open(QIODevice::ReadOnly);
-                for (qint64 n; (n = f.read(buffer.data(), buffer.size())) > 0;) {
-                    part.add(buffer.constData(), n);
-                    whole.add(buffer.constData(), n);
-                }
-                part.result();
-            }
-            whole.result();
-        }
     } else if (args.size() >= 3 && args[1].startsWith("join")) {
         const SetSurvey set = surveySet(args[2]);
         survey = clock.nsecsElapsed() / 1e9;
@@ -411,7 +396,7 @@ bool checksumsCase(const QString& self, const QTemporaryDir& scratch, qint64 siz
         const auto ours = [&] {
             t.engine("parzello split", {self, "split", source, p});
             removeSet(source);
-            t.engine("split, kernel + reread", {self, "split-reread", source, p});
+            t.engine("split --checksums, read/write", {self, "split-sums-rw", source, p});
             removeSet(source);
             t.engine("parzello split --checksums", {self, "split-sums", source, p});
         };
@@ -451,7 +436,7 @@ bool checksumsCase(const QString& self, const QTemporaryDir& scratch, qint64 siz
     t.print();
     addGoal("checksums: split --checksums / split -b && sha256sum", t.whole("parzello split --checksums") / t.whole("split -b && sha256sum"), 0.6);
     addGoal("checksums: split --checksums / split without", t.whole("parzello split --checksums") / t.whole("parzello split"), 1.5);
-    addGoal("checksums: split, read/write + hash / kernel copy + reread", t.whole("parzello split --checksums") / t.whole("split, kernel + reread"), 1.0);
+    addGoal("checksums: kernel copy + read back / read/write + hash", t.whole("parzello split --checksums") / t.whole("split --checksums, read/write"), 1.0);
     addGoal("checksums: join verifying / sha256sum -c && cat", t.whole("parzello join, verifying") / t.whole("sha256sum -c && cat"), 0.6);
     std::printf("joined: %s\n", same ? "identical" : "DIFFERENT");
     QFile::remove(source);
@@ -477,7 +462,7 @@ int main(int argc, char* argv[])
     // An engine run is timed from process start: it needs no application object.
     if (argc > 1
         && (qstrcmp(argv[1], "split") == 0 || qstrcmp(argv[1], "join") == 0 || qstrcmp(argv[1], "split-sums") == 0
-            || qstrcmp(argv[1], "split-reread") == 0 || qstrcmp(argv[1], "join-verify") == 0)) {
+            || qstrcmp(argv[1], "split-sums-rw") == 0 || qstrcmp(argv[1], "join-verify") == 0)) {
         QStringList engineArgs;
         for (int i = 0; i < argc; ++i)
             engineArgs << QFile::decodeName(argv[i]);

@@ -168,6 +168,44 @@ private slots:
         QVERIFY2(joined.contains("shared"), joined.constData());
     }
 
+    // With the checksum file a clone still clones: the digest reads the
+    // cloned range once more, and the verifying join clones back.
+    void reflinkClonesWithChecksums()
+    {
+        SKIP_UNLESS_MOUNTABLE("xfs");
+        QTemporaryDir dir;
+        QVERIFY2(mountImage(dir, "mkfs.xfs", {"-q", "-m", "reflink=1"}, 300 << 20),
+                 "mkfs.xfs (xfsprogs) or the mount of its image failed");
+        const QString source = dir.filePath("mnt/a.bin");
+        writeRandomFile(source, 10000001);
+        SplitRequest request{source, 3000000 / 4096 * 4096, {}};
+        request.checksums = true;
+        RunControl control;
+        const RunResult split = splitFile(request, control);
+        QFile::rename(source, dir.filePath("mnt/kept.bin"));
+        const JoinStart plan = planJoin(source, nullptr, QString());
+        const RunResult join = joinParts(plan.request, control);
+        QProcess filefrag;
+        filefrag.start("filefrag", {"-v", partFileName(source, 2)});
+        filefrag.waitForFinished(60000);
+        const QByteArray extents = filefrag.readAllStandardOutput();
+        const bool same = sameContent(source, dir.filePath("mnt/kept.bin"));
+        QProcess check;
+        check.setWorkingDirectory(dir.filePath("mnt"));
+        check.start("sha256sum", {"-c", "a.bin.parts.sha256"});
+        check.waitForFinished(60000);
+        const int checked = check.exitCode();
+        unmountImage(dir);
+
+        QCOMPARE(split.outcome, RunResult::Finished);
+        QCOMPARE(plan.checksums.status, ChecksumRead::Read);
+        QCOMPARE(join.outcome, RunResult::Finished);
+        QVERIFY(join.verified);
+        QVERIFY(same);
+        QCOMPARE(checked, 0);
+        QVERIFY2(extents.contains("shared"), extents.constData());
+    }
+
     // Onto another file system the kernel cannot copy and off it again,
     // the read/write path keeps a sparse file's holes: the parts and the
     // joined result hold the very bytes in about the data's blocks. A file

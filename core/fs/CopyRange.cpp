@@ -162,18 +162,44 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
 }
 
 #ifdef Q_OS_LINUX
+// What the kernel copied or cloned is read once more, from the input, for
+// options.onData: measured against the read/write path with the hash on
+// its buffer, this was a little faster (see the README's benchmark).
+bool readBack(SysFile& in, qint64 offset, qint64 length, const CopyOptions& options, std::unique_ptr<char[]>& buffer,
+              CopyOutcome& outcome)
+{
+    if (!buffer)
+        buffer.reset(new char[size_t(options.bufferSize)]);
+    for (qint64 done = 0; done < length;) {
+        const qint64 got = in.readAt(buffer.get(), qMin(options.bufferSize, length - done), offset + done);
+        if (got <= 0) {
+            outcome.status = got < 0 ? CopyOutcome::ReadFailed : CopyOutcome::EndOfInput;
+            outcome.error = got < 0 ? in.error() : 0;
+            return false;
+        }
+        options.onData(buffer.get(), got);
+        done += got;
+    }
+    return true;
+}
+
 // The kernel refuses some pairs of files (other file systems, pipes and devices,
 // old kernels) or returns 0 where data remains; the read/write path then
 // takes over. Errors that say nothing about which side failed are also left
 // to that path, which reports them against the right file.
 Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                const CopyProgress& progress, CopyOutcome& outcome)
+                const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options)
 {
+    std::unique_ptr<char[]> buffer;
     const auto copyFileRange = [&](qint64 chunk, Step& stop) -> qint64 {
         for (;;) {
             loff_t inOff = loff_t(inOffset);
             loff_t outOff = loff_t(outOffset);
             const ssize_t n = ::copy_file_range(in.fd(), &inOff, out.fd(), &outOff, size_t(chunk), 0);
+            if (n > 0 && options.onData && !readBack(in, inOffset, n, options, buffer, outcome)) {
+                stop = Step::Failed;
+                return 0;
+            }
             if (n > 0)
                 return n;
             if (n < 0 && errno == EINTR)
@@ -189,7 +215,7 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
         }
     };
     return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, copyFileRange,
-                             CopyOptions{});
+                             options);
 }
 
 // Shares the input's blocks with the output where both offsets are whole
@@ -219,20 +245,8 @@ Step cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset,
             return Step::Failed;
         }
         // What was cloned is read once, from the input, for the digest.
-        if (options.onData) {
-            if (!buffer)
-                buffer.reset(new char[size_t(options.bufferSize)]);
-            for (qint64 done = 0; done < chunk;) {
-                const qint64 got = in.readAt(buffer.get(), qMin(options.bufferSize, chunk - done), inOffset + done);
-                if (got <= 0) {
-                    outcome.status = got < 0 ? CopyOutcome::ReadFailed : CopyOutcome::EndOfInput;
-                    outcome.error = got < 0 ? in.error() : 0;
-                    return Step::Failed;
-                }
-                options.onData(buffer.get(), got);
-                done += got;
-            }
-        }
+        if (options.onData && !readBack(in, inOffset, chunk, options, buffer, outcome))
+            return Step::Failed;
         inOffset += chunk;
         outOffset += chunk;
         remaining -= chunk;
@@ -259,8 +273,8 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffs
             != Step::Unsupported)
             return outcome;
     }
-    if (options.allowKernelCopy && !options.onData) {
-        switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome)) {
+    if (options.allowKernelCopy) {
+        switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome, options)) {
         case Step::Copied: return outcome;
         case Step::Failed: return outcome;
         case Step::Unsupported: break;

@@ -24,10 +24,9 @@ struct CopyOptions {
     // one call instead of copied.
     qint64 cloneBlockSize = 0;
     // Sees every byte copied, in order, as it was read (a hole as zeros),
-    // for a digest of the data. With it the copy goes through the read/write
-    // path, whose buffer the data passes anyway, rather than the kernel's
-    // copy, which would have to be read back; a clone still clones and the
-    // range is then read once for it.
+    // for a digest of the data: on the read/write path from its buffer;
+    // after a kernel copy or a clone the range is read once more from the
+    // input for it.
     std::function<void(const char* data, qint64 size)> onData;
 };
 
