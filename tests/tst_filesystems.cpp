@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -183,8 +184,11 @@ private slots:
         RunControl control;
         const RunResult split = splitFile(request, control);
         QFile::rename(source, dir.filePath("mnt/kept.bin"));
-        const JoinStart plan = planJoin(source, nullptr, QString());
-        const RunResult join = joinParts(plan.request, control);
+        // The plan holds the folder open: it goes before the unmount.
+        auto plan = std::make_unique<JoinStart>(planJoin(source, nullptr, QString()));
+        const RunResult join = joinParts(plan->request, control);
+        const ChecksumRead::Status listed = plan->checksums.status;
+        plan.reset();
         QProcess filefrag;
         filefrag.start("filefrag", {"-v", partFileName(source, 2)});
         filefrag.waitForFinished(60000);
@@ -198,7 +202,7 @@ private slots:
         unmountImage(dir);
 
         QCOMPARE(split.outcome, RunResult::Finished);
-        QCOMPARE(plan.checksums.status, ChecksumRead::Read);
+        QCOMPARE(listed, ChecksumRead::Read);
         QCOMPARE(join.outcome, RunResult::Finished);
         QVERIFY(join.verified);
         QVERIFY(same);
