@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,6 +251,25 @@ private slots:
         QCOMPARE(splitWithSums(source, 1000).outcome, RunResult::Finished);
         QCOMPARE(folderEntries(dir.path()).size(), 8); // f, 6 parts, the list: no temporary
         QCOMPARE(sha256sum(dir.path(), {"-c", "f.parts.sha256"}).first, 0);
+    }
+
+    // Something put under the list's name while the parts are named is left
+    // alone: the run fails naming it, the new parts stay, and no temporary.
+    void listNameTakenAtTheEnd()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("f");
+        writeRandomFile(source, 3000, 1);
+        RunControl control;
+        control.between = [&](RunStep step) {
+            if (step == RunStep::BeforeNaming)
+                QDir(dir.path()).mkdir("f.parts.sha256");
+        };
+        const RunResult run = splitWithSums(source, 1000, control);
+        QCOMPARE(run.failure, RunResult::ChecksumInTheWay);
+        QCOMPARE(run.parts, 3);
+        QCOMPARE(folderEntries(dir.path()), (QStringList{"f", "f.dd0001", "f.dd0002", "f.dd0003", "f.parts.sha256"}));
+        QVERIFY(QFileInfo(dir.filePath("f.parts.sha256")).isDir());
     }
 
     // A part that differs from its listed digest fails the join naming it:

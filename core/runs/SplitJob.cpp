@@ -251,11 +251,12 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         attributes.setMode = true;
         attributes.mode = partModeFor(opened, throughLink, sums.file().statusAtOpen().group);
         if (const int error = sums.commit(attributes, FileStatus{})) {
-            // The parts are named and whole; only their list is missing.
+            // The new parts are named and whole; only their list is missing.
             const qint64 parts = published.parts;
             published = RunResult::failed(error == EEXIST ? RunResult::ChecksumInTheWay : RunResult::WriteFile,
                                           sumsPath, error);
             published.parts = parts;
+            return published;
         }
     }
     if (published.outcome != RunResult::Finished && !plan.keepOldSet)
