@@ -5,6 +5,7 @@
 #include "FigureTexts.h"
 #include "JoinStart.h"
 #include "PartSizing.h"
+#include "SetCheck.h"
 #include "SetFindings.h"
 #include "RunProgress.h"
 #include "RunReport.h"
@@ -13,6 +14,7 @@
 #include "TextCatalogue.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -174,7 +176,7 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
         if (shown.totalSize > 0 && equal.count != line.equalParts)
             out.message(equalPartsText(equal, line.equalParts, language));
     }
-    const SplitStart start = planSplit(shown, line.into);
+    const SplitStart start = planSplit(shown, line.into, {}, nullptr, line.checksums);
     switch (start.kind) {
     case SplitStart::Run:
         break;
@@ -199,6 +201,10 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
     if (result.outcome == RunResult::Finished) {
         out.finish(splitFinishedText(result.parts, result.partSize, result.totalSize,
                                      QFileInfo(result.folder).absoluteFilePath(), language));
+        if (line.checksums)
+            out.finish(GetTextOrDefault(QStringLiteral("IDS_278"), language)
+                       + QFileInfo(splitBaseName(start.request)).absoluteDir().filePath(
+                           checksumFileName(QFileInfo(line.file).fileName())));
     } else {
         for (const Notice& notice : describeSplitResult(result, language))
             out.notice(notice);
@@ -206,10 +212,26 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
     return int(exitClassOf(result));
 }
 
+// Reads the set against its checksum file: the lines go to standard
+// output (they are what was asked for), and the exit code says the worst.
+int runVerify(const CommandLine& line, Output& out, RunControl& control, Progress& progress)
+{
+    progress.attach(control);
+    const SetCheck check = checkSet(joinBaseForTyped(line.file), control);
+    progress.end();
+    const QStringList lines = setCheckLines(check, out.language());
+    if (check.checksums.status != ChecksumRead::Read)
+        out.message(lines.join(u'\n'));
+    else
+        out.finish(lines.join(u'\n'));
+    return int(exitClassOf(check));
+}
+
 int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress& progress)
 {
     const Language language = out.language();
-    JoinStart start = planJoin(joinBaseForTyped(line.file), nullptr, line.into, {}, nullptr, line.deleteParts);
+    JoinStart start =
+        planJoin(joinBaseForTyped(line.file), nullptr, line.into, {}, nullptr, line.deleteParts, !line.noVerify);
     // What the join page says of the set: a gap is the refusal's own text,
     // short and empty parts are warned of before the run.
     const QStringList findings = findingLines(start.findings, language);
@@ -220,6 +242,8 @@ int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress&
             out.message(findings.constFirst());
         else
             out.notice(describeJoinResult(start.refusal, start.destination, language));
+        if (start.refusal.failure == RunResult::ChecksumUnreadable)
+            out.message(GetTextOrDefault(QStringLiteral("IDS_273"), language));
         return int(exitClassOf(start.refusal));
     }
     for (const QString& warning : findings)
@@ -233,6 +257,8 @@ int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress&
     progress.end();
     if (run.outcome == RunResult::Finished) {
         out.finish(joinFinishLine(run.written, run.totalSize, run.replaced, language));
+        if (run.verified)
+            out.finish(GetTextOrDefault(QStringLiteral("IDS_263"), language));
         if (run.keptParts > 0)
             out.message(GetTextOrDefault(QStringLiteral("IDS_207"), language).arg(figureNumber(run.keptParts, language)));
     } else
@@ -248,8 +274,9 @@ int runBatch(const CommandLine& line)
     stopOnEndSignals(control);
     Progress progress(!line.quiet && stderrIsTerminal(), language);
     Output out(line.quiet, language);
-    const int code = line.outcome == CommandLine::Outcome::Split ? runSplit(line, out, control, progress)
-                                                                  : runJoin(line, out, control, progress);
+    const int code = line.outcome == CommandLine::Outcome::Split    ? runSplit(line, out, control, progress)
+                     : line.outcome == CommandLine::Outcome::Verify ? runVerify(line, out, control, progress)
+                                                                    : runJoin(line, out, control, progress);
     stopFlag = nullptr;
     return out.close(code);
 }

@@ -116,11 +116,14 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
 {
     const auto text = [language](const char* key) { return GetTextOrDefault(QLatin1String(key), language); };
     const bool split = parser.isSet(QStringLiteral("split"));
-    if (split && parser.isSet(QStringLiteral("join")))
+    const bool verify = parser.isSet(QStringLiteral("verify"));
+    if (int(split) + int(parser.isSet(QStringLiteral("join"))) + int(verify) > 1)
         return fail(text("IDS_156"));
     if (!parser.positionalArguments().isEmpty())
         return fail(text("IDS_72"));
-    const QString given = parser.value(split ? QStringLiteral("split") : QStringLiteral("join"));
+    const QString given = parser.value(split    ? QStringLiteral("split")
+                                       : verify ? QStringLiteral("verify")
+                                                : QStringLiteral("join"));
     if (given.isEmpty())
         return fail(text("IDS_0"));
     const NamedFile named = namedFile(given, rawArguments);
@@ -142,11 +145,24 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
     const int sizeChoices = int(parser.values(QStringLiteral("size")).size())
                             + int(parser.values(QStringLiteral("parts")).size())
                             + int(parser.values(QStringLiteral("preset")).size());
+    if (verify) {
+        line.outcome = CommandLine::Outcome::Verify;
+        for (const char* other : {"into", "force", "delete-parts", "no-verify", "checksums"}) {
+            if (parser.isSet(QLatin1String(other)))
+                return fail(text("IDS_155") + QStringLiteral("--") + QLatin1String(other));
+        }
+        if (sizeChoices != 0)
+            return fail(text("IDS_160"));
+        return line;
+    }
     if (split) {
         line.outcome = CommandLine::Outcome::Split;
-        if (parser.isSet(QStringLiteral("delete-parts")))
-            return fail(text("IDS_155") + QStringLiteral("--delete-parts"));
+        line.checksums = parser.isSet(QStringLiteral("checksums"));
         line.force = parser.isSet(QStringLiteral("force"));
+        for (const char* joinOnly : {"delete-parts", "no-verify"}) {
+            if (parser.isSet(QLatin1String(joinOnly)))
+                return fail(text("IDS_155") + QStringLiteral("--") + QLatin1String(joinOnly));
+        }
         if (sizeChoices != 1)
             return fail(text("IDS_157"));
         if (parser.isSet(QStringLiteral("size"))) {
@@ -167,6 +183,9 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
     line.outcome = CommandLine::Outcome::Join;
     if (sizeChoices != 0)
         return fail(text("IDS_160"));
+    if (parser.isSet(QStringLiteral("checksums")))
+        return fail(text("IDS_155") + QStringLiteral("--checksums"));
+    line.noVerify = parser.isSet(QStringLiteral("no-verify"));
     line.force = parser.isSet(QStringLiteral("force"));
     line.deleteParts = parser.isSet(QStringLiteral("delete-parts"));
     return line;
@@ -200,8 +219,11 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
     const QCommandLineOption forceOption(QStringLiteral("force"), text("IDS_151"));
     const QCommandLineOption deleteOption(QStringLiteral("delete-parts"), text("IDS_152"));
     const QCommandLineOption quietOption(QStringLiteral("quiet"), text("IDS_153"));
+    const QCommandLineOption checksumsOption(QStringLiteral("checksums"), text("IDS_274"));
+    const QCommandLineOption verifyOption(QStringLiteral("verify"), text("IDS_275"), text("IDS_143"));
+    const QCommandLineOption noVerifyOption(QStringLiteral("no-verify"), text("IDS_276"));
     parser.addOptions({splitOption, joinOption, sizeOption, partsOption, presetOption, intoOption, forceOption,
-                       deleteOption, quietOption});
+                       deleteOption, quietOption, checksumsOption, verifyOption, noVerifyOption});
 
     CommandLine line;
     // A usage error is one line and where to read more, as the help would
@@ -230,7 +252,7 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
     }
     // Each option says one thing: a second one would silently win.
     for (const QCommandLineOption* once : {&splitOption, &joinOption, &sizeOption, &partsOption, &presetOption,
-                                           &intoOption}) {
+                                           &intoOption, &verifyOption}) {
         if (parser.values(*once).size() > 1)
             return fail(text("IDS_180") + QStringLiteral("--") + once->names().constFirst());
     }
@@ -241,10 +263,10 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
     }
     const bool split = parser.isSet(splitOption);
     const bool join = parser.isSet(joinOption);
-    if (split || join)
+    if (split || join || parser.isSet(verifyOption))
         return batchLine(parser, line, language, rawArguments, fail);
     for (const QCommandLineOption* batchOnly : {&sizeOption, &partsOption, &intoOption, &forceOption, &deleteOption,
-                                                &quietOption}) {
+                                                &quietOption, &checksumsOption, &noVerifyOption}) {
         if (parser.isSet(*batchOnly))
             return fail(text("IDS_155") + QStringLiteral("--") + batchOnly->names().constFirst());
     }

@@ -11,7 +11,7 @@
 // What the command line asks for: the window (with the file to open, if
 // any), or a text to print and an exit code instead of the window.
 struct CommandLine {
-    enum class Outcome { OpenWindow, Print, Fail, Split, Join };
+    enum class Outcome { OpenWindow, Print, Fail, Split, Join, Verify };
     Outcome outcome = Outcome::OpenWindow;
     QString file; // absolute, taken from the current folder; empty for none
     QString text; // help or version for Print, error and help for Fail
@@ -27,6 +27,8 @@ struct CommandLine {
     bool force = false;       // replace a file that has the result's name (join), or a set of the parts' name (split)
     bool deleteParts = false; // join: delete the parts once the result is written
     bool quiet = false;
+    bool checksums = false; // split: write the set's checksum file
+    bool noVerify = false;  // join: do not check against the checksum file
     // The exit code of Fail: a usage error, or a file that cannot be named.
     int failCode = int(ExitClass::Usage);
 };
@@ -37,8 +39,9 @@ std::optional<qint64> readBatchSize(const QString& text);
 
 // `parzello [options] [FILE]`: --help and --version, at most one file;
 // `--preset NAME` with the window. The batch forms `--split FILE (--size
-// SIZE | --parts N | --preset NAME) [--into DIR] [--force]` and `--join PART [--into
-// DIR] [--force] [--delete-parts]`, with --quiet, give Split and Join; a
+// SIZE | --parts N | --preset NAME) [--into DIR] [--force] [--checksums]`
+// and `--join PART [--into DIR] [--force] [--delete-parts] [--no-verify]`,
+// with --quiet, give Split and Join; `--verify PART` gives Verify; a
 // wrong combination fails (exit code 2, as any usage error).
 // "--" ends the options, so `parzello -- -name` opens the file "-name";
 // a lone "-" is a file of that name. FILE may be a file: URL, as a file

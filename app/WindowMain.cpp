@@ -17,7 +17,8 @@ extern "C" Q_DECL_EXPORT int parzelloWindowMain(int& argc, char** argv, const QL
     QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
     CommandLine line = given ? *given : readCommandLine(QCoreApplication::arguments(), rawArguments);
     if (!given) {
-        if (line.outcome == CommandLine::Outcome::Split || line.outcome == CommandLine::Outcome::Join)
+        if (line.outcome == CommandLine::Outcome::Split || line.outcome == CommandLine::Outcome::Join
+            || line.outcome == CommandLine::Outcome::Verify)
             return runBatch(line);
         if (line.outcome != CommandLine::Outcome::OpenWindow)
             return reportCommandLine(line);

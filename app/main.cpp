@@ -60,7 +60,8 @@ int main(int argc, char* argv[])
         setProgramIdentity();
         if (!hasQtWindowOptions(QCoreApplication::arguments()))
             line = readCommandLine(QCoreApplication::arguments(), rawArguments);
-        if (line && (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join))
+        if (line && (line->outcome == CommandLine::Outcome::Split || line->outcome == CommandLine::Outcome::Join
+                     || line->outcome == CommandLine::Outcome::Verify))
             return runBatch(*line);
         if (line && line->outcome != CommandLine::Outcome::OpenWindow)
             return reportCommandLine(*line);

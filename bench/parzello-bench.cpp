@@ -2,6 +2,7 @@
 // round by round, and prints medians and ratios; `parzello-bench --help`
 // says what it measures and how.
 #include "BenchProcess.h"
+#include "ChecksumFile.h"
 #include "JoinJob.h"
 #include "JoinStart.h"
 #include "PartSet.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -41,6 +43,11 @@ Cases (all by default, or one with --only CASE):
             and the join back off it, with the page cache dropped, warm and
             after idling, against split -b and cat: each program is timed to
             its exit and to the end of a sync after it
+  checksums a file split with its checksum file (--checksums) against the same
+            split without one and against split -b && sha256sum FILE FILE.dd*,
+            and the verifying join against sha256sum -c then cat; also the
+            split by the kernel's copy with the parts read back for the hash,
+            the other way of hashing a copy (on the large case's size)
   startup   parzello --version against cat --version
 
 Options:
@@ -68,6 +75,9 @@ Engine runs (what the cases start; an engine prints its peak memory, its own
 time and a join's survey time):
   parzello-bench split SOURCE PART [INTO [BUFFER]]
   parzello-bench join RESULT [INTO [BUFFER]]
+  parzello-bench split-sums SOURCE PART      with the checksum file
+  parzello-bench split-sums-rw SOURCE PART   the same on the read/write path
+  parzello-bench join-verify RESULT          against the set's checksum file
 )";
 
 // The engine's own high-water mark of resident memory, from the kernel.
@@ -94,19 +104,28 @@ int engine(const QStringList& args)
     double survey = 0;
     // After the required arguments: a target folder and a buffer size.
     CopyOptions copy;
-    const qsizetype extra = args.size() > 1 && args[1] == "split" ? 4 : 3;
+    const bool splitting = args.size() > 1 && args[1].startsWith("split");
+    const qsizetype extra = splitting ? 4 : 3;
     const QString into = args.value(extra);
     if (args.size() > extra + 1)
         copy.bufferSize = args[extra + 1].toLongLong();
-    if (args.size() >= 4 && args[1] == "split") {
+    if (args.size() >= 4 && splitting) {
         SplitRequest request{args[2], args[3].toLongLong(), copy};
         request.targetFolder = into;
+        request.checksums = args[1].startsWith("split-sums");
+        if (args[1] == "split-sums-rw")
+            request.copy.allowKernelCopy = false;
         result = splitFile(request, control);
-    } else if (args.size() >= 3 && args[1] == "join") {
+    } else if (args.size() >= 3 && args[1].startsWith("join")) {
         const SetSurvey set = surveySet(args[2]);
         survey = clock.nsecsElapsed() / 1e9;
         JoinRequest request = joinRequestFor(args[2], set, copy);
         request.targetFolder = into;
+        if (args[1] == "join-verify") {
+            Folder folder;
+            folder.open(QFileInfo(args[2]).path());
+            request.checksums = readChecksumFile(folder, QFileInfo(args[2]).fileName());
+        }
         result = joinParts(request, control);
     } else {
         return 2;
@@ -361,6 +380,69 @@ bool reflinkCase(const QString& self, const QTemporaryDir& scratch, qint64 size,
     return same;
 }
 
+// The checksum file's cost: a split writing it against the same split
+// without it and against split -b followed by sha256sum of the file and its
+// parts; the verifying join against sha256sum -c followed by cat.
+bool checksumsCase(const QString& self, const QTemporaryDir& scratch, qint64 size, qint64 part, int rounds)
+{
+    const QString source = scratch.filePath("sums.bin");
+    const QString folder = scratch.path();
+    std::printf("\n== checksums: %lld bytes, parts of %lld bytes, %d rounds\n", size, part, rounds);
+    makeSource(source, size, false);
+    Timings t(scratch.path());
+    bool same = true;
+    const QString p = QString::number(part);
+    for (int round = 1; round <= rounds; ++round) {
+        const auto ours = [&] {
+            t.engine("parzello split", {self, "split", source, p});
+            removeSet(source);
+            t.engine("split --checksums, read/write", {self, "split-sums-rw", source, p});
+            removeSet(source);
+            t.engine("parzello split --checksums", {self, "split-sums", source, p});
+        };
+        const auto theirs = [&] {
+            t.program("split -b && sha256sum",
+                      {"sh", "-c",
+                       "cd \"$0\" && split -b \"$1\" -a 4 --numeric-suffixes=1 sums.bin gnu.dd && "
+                       "sha256sum sums.bin gnu.dd* > gnu.sha256",
+                       folder, p});
+            removeSet(scratch.filePath("gnu"));
+            QFile::remove(scratch.filePath("gnu.sha256"));
+        };
+        round % 2 ? (ours(), theirs()) : (theirs(), ours());
+        // The set and its list stay for the joins.
+        QFile::rename(source, scratch.filePath("sums-kept.bin"));
+        const auto joinOurs = [&] {
+            t.engine("parzello join, verifying", {self, "join-verify", source});
+            same = same && identical(source, scratch.filePath("sums-kept.bin"));
+            QFile::remove(source);
+        };
+        const auto joinTheirs = [&] {
+            t.program("sha256sum -c && cat",
+                      {"sh", "-c",
+                       "cd \"$0\" && sha256sum -c --quiet --ignore-missing sums.bin.parts.sha256 && "
+                       "cat sums.bin.dd* > cat.bin",
+                       folder});
+            same = same && identical(scratch.filePath("cat.bin"), scratch.filePath("sums-kept.bin"));
+            QFile::remove(scratch.filePath("cat.bin"));
+        };
+        round % 2 ? (joinOurs(), joinTheirs()) : (joinTheirs(), joinOurs());
+        removeSet(source);
+        QFile::remove(scratch.filePath("sums.bin.parts.sha256"));
+        QFile::rename(scratch.filePath("sums-kept.bin"), source);
+        std::printf("round %d done\n", round);
+        std::fflush(stdout);
+    }
+    t.print();
+    addGoal("checksums: split --checksums / split -b && sha256sum", t.whole("parzello split --checksums") / t.whole("split -b && sha256sum"), 0.6);
+    addGoal("checksums: split --checksums / split without", t.whole("parzello split --checksums") / t.whole("parzello split"), 1.5);
+    addGoal("checksums: kernel copy + read back / read/write + hash", t.whole("parzello split --checksums") / t.whole("split --checksums, read/write"), 1.0);
+    addGoal("checksums: join verifying / sha256sum -c && cat", t.whole("parzello join, verifying") / t.whole("sha256sum -c && cat"), 0.6);
+    std::printf("joined: %s\n", same ? "identical" : "DIFFERENT");
+    QFile::remove(source);
+    return same;
+}
+
 // The start of the batch forms: --version against cat's.
 void startupCase(const QString& parzello, const QTemporaryDir& scratch, int rounds)
 {
@@ -378,7 +460,9 @@ void startupCase(const QString& parzello, const QTemporaryDir& scratch, int roun
 int main(int argc, char* argv[])
 {
     // An engine run is timed from process start: it needs no application object.
-    if (argc > 1 && (qstrcmp(argv[1], "split") == 0 || qstrcmp(argv[1], "join") == 0)) {
+    if (argc > 1
+        && (qstrcmp(argv[1], "split") == 0 || qstrcmp(argv[1], "join") == 0 || qstrcmp(argv[1], "split-sums") == 0
+            || qstrcmp(argv[1], "split-sums-rw") == 0 || qstrcmp(argv[1], "join-verify") == 0)) {
         QStringList engineArgs;
         for (int i = 0; i < argc; ++i)
             engineArgs << QFile::decodeName(argv[i]);
@@ -431,6 +515,8 @@ int main(int argc, char* argv[])
             setup.buffers << b.toLongLong();
         ok = targetsCase(setup, scratch) && ok;
     }
+    if (only.isEmpty() || only == "checksums")
+        ok = checksumsCase(self, scratch, size, part, rounds) && ok;
     if (only.isEmpty() || only == "startup")
         startupCase(parzello, scratch, option(args, "--startup-rounds", "40").toInt());
     printGoals();

@@ -9,7 +9,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
 # To build and run (qt6-wayland: native in a Wayland session).
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6svg6 qt6-translations-l10n qt6-wayland
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev libssl-dev libqt6svg6 qt6-translations-l10n qt6-wayland
                 fonts-dejavu-core fonts-liberation2)
 # To test: a real X server and its tools, AT-SPI for the screen-reader
 # checks, the desktop files' validators and databases, a headless Wayland

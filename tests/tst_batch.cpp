@@ -1,6 +1,8 @@
 // The batch command line as a script sees it: the real program run with
 // its arguments, its exit code, what it writes to standard output and to
 // standard error, and what is in the folder afterwards.
+#include "ChecksumFile.h"
+#include "Digest.h"
 #include "PartSet.h"
 #include "TestFiles.h"
 
@@ -26,6 +28,34 @@ void writeParts(const QString& base, const QList<qint64>& sizes)
 {
     for (qsizetype i = 0; i < sizes.size(); ++i)
         writeRandomFile(partFileName(base, i + 1), sizes.at(i), quint32(i + 1));
+}
+
+// Writes base's checksum file for the parts there now (and the whole file,
+// when base is there too).
+void writeChecksums(const QString& base)
+{
+    const auto digestOf = [](const QString& path) {
+        Sha256 digest;
+        const QByteArray data = readFile(path);
+        digest.add(data.constData(), data.size());
+        return digest.result();
+    };
+    ChecksumList list;
+    for (qint64 n = 1; QFile::exists(partFileName(base, n)); ++n)
+        list.parts << digestOf(partFileName(base, n));
+    if (QFile::exists(base))
+        list.whole = digestOf(base);
+    const QString name = base.section(u'/', -1);
+    QFile file(base + ".parts.sha256");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(checksumFileText(name, list));
+}
+
+// A set of three parts with its checksum file, the whole file not beside it.
+void writeCheckedSet(const QString& base)
+{
+    writeParts(base, {1000, 1000, 1000});
+    writeChecksums(base);
 }
 
 struct Ran {
@@ -232,6 +262,112 @@ private slots:
             << QStringList{"--join", "%D/e.dd0002"} << "en" << 3 << ""
             << "Parzello: The parts hold no data: there is nothing to paste.\n%D/e.dd0001\n"
             << QStringList{"e.dd0001", "e.dd0002"};
+        // The checksum file: written with --checksums, checked by every
+        // join and by --verify.
+        const QStringList checked{"x.dd0001", "x.dd0002", "x.dd0003", "x.parts.sha256"};
+        QTest::newRow("split with checksums")
+            << source << QStringList{"--split", "%D/x", "--size", "1K", "--checksums"} << "en" << 0
+            << "3 parts of 1,024 bytes (1.00 KiB), the last 952 bytes, written to %D\nChecksum file: %D/x.parts.sha256\n" << ""
+            << QStringList{"x", "x.dd0001", "x.dd0002", "x.dd0003", "x.parts.sha256"};
+        QTest::newRow("split with checksums, another file under its name")
+            << Setup([](const QString& dir) {
+                   writeRandomFile(dir + "/x", 3000);
+                   writeRandomFile(dir + "/x.parts.sha256", 10);
+               })
+            << QStringList{"--split", "%D/x", "--size", "1K", "--checksums"} << "en" << 3 << ""
+            << "Parzello: Another file has the checksum file's name; it stays, and nothing was written.\n%D/x.parts.sha256\n"
+            << QStringList{"x", "x.parts.sha256"};
+        QTest::newRow("split with checksums beside the user's own x.sha256")
+            << Setup([](const QString& dir) {
+                   writeRandomFile(dir + "/x", 3000);
+                   writeRandomFile(dir + "/x.sha256", 10);
+               })
+            << QStringList{"--split", "%D/x", "--size", "1K", "--checksums", "--quiet"} << "en" << 0 << "" << ""
+            << QStringList{"x", "x.dd0001", "x.dd0002", "x.dd0003", "x.parts.sha256", "x.sha256"};
+        QTest::newRow("join verified")
+            << Setup([](const QString& dir) { writeCheckedSet(dir + "/x"); })
+            << QStringList{"--join", "%D/x.dd0003"} << "en" << 0
+            << "x of 3,000 bytes (2.93 KiB) written to %D\nAll parts and the result match the checksum file.\n" << ""
+            << QStringList{"x"} + checked;
+        QTest::newRow("join verified, deleting the parts and their list")
+            << Setup([](const QString& dir) { writeCheckedSet(dir + "/x"); })
+            << QStringList{"--join", "%D/x.dd0001", "--delete-parts", "--quiet"} << "en" << 0 << "" << ""
+            << QStringList{"x"};
+        QTest::newRow("join, last part gone")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   QFile::remove(dir + "/x.dd0003");
+               })
+            << QStringList{"--join", "%D/x.dd0001"} << "en" << 3 << ""
+            << "Parzello: Part 3 is missing – the set cannot be pasted like this.\n"
+            << QStringList{"x.dd0001", "x.dd0002", "x.parts.sha256"};
+        QTest::newRow("join, a byte of part 2 flipped")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   QFile part(dir + "/x.dd0002");
+                   QVERIFY(part.open(QIODevice::ReadWrite));
+                   part.seek(500);
+                   char c = 0;
+                   part.getChar(&c);
+                   part.seek(500);
+                   part.putChar(char(c ^ 1));
+               })
+            << QStringList{"--join", "%D/x.dd0001"} << "en" << 1 << ""
+            << "Parzello: The checksum does not match (damaged or from another set); nothing was replaced: '%D/x.dd0002'\n"
+            << checked;
+        QTest::newRow("join, a part the checksum file does not list")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   writeRandomFile(dir + "/x.dd0004", 10);
+               })
+            << QStringList{"--join", "%D/x.dd0001"} << "en" << 1 << ""
+            << "The checksum does not match (damaged or from another set); nothing was replaced: '%D/x.dd0004'"
+            << QStringList{"x.dd0001", "x.dd0002", "x.dd0003", "x.dd0004", "x.parts.sha256"};
+        QTest::newRow("join, checksum file not one")
+            << Setup([](const QString& dir) {
+                   writeParts(dir + "/x", {1000, 1000, 1000});
+                   writeRandomFile(dir + "/x.parts.sha256", 100);
+               })
+            << QStringList{"--join", "%D/x.dd0001"} << "en" << 3 << ""
+            << "Parzello: The set's checksum file cannot be read or is not one.\n%D/x.parts.sha256\n"
+               "Parzello: --no-verify pastes without checking\n"
+            << checked;
+        QTest::newRow("join, checksum file not one, --no-verify")
+            << Setup([](const QString& dir) {
+                   writeParts(dir + "/x", {1000, 1000, 1000});
+                   writeRandomFile(dir + "/x.parts.sha256", 100);
+               })
+            << QStringList{"--join", "%D/x.dd0001", "--no-verify"} << "en" << 0 << "x of 3,000 bytes (2.93 KiB) written to %D\n"
+            << "" << QStringList{"x"} + checked;
+        QTest::newRow("verify, good")
+            << Setup([](const QString& dir) { writeCheckedSet(dir + "/x"); })
+            << QStringList{"--verify", "%D/x.dd0002"} << "en" << 0 << "All 3 parts match the checksum file.\n" << ""
+            << checked;
+        QTest::newRow("verify, short set")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   QFile::remove(dir + "/x.dd0003");
+               })
+            << QStringList{"--verify", "%D/x"} << "de" << 3 << "Teil 3 fehlt.\n2 von 3 Teilen sind in Ordnung.\n"
+            << "" << QStringList{"x.dd0001", "x.dd0002", "x.parts.sha256"};
+        QTest::newRow("verify, damaged")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   writeRandomFile(dir + "/x.dd0002", 1000, 99);
+                   QFile::remove(dir + "/x.dd0003");
+               })
+            << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1
+            << "Part 2 is damaged.\nPart 3 is missing.\n1 of 3 parts are good.\n" << ""
+            << QStringList{"x.dd0001", "x.dd0002", "x.parts.sha256"};
+        QTest::newRow("verify, no checksum file")
+            << withTarget << QStringList{"--verify", "%D/x.dd0001"} << "en" << 3 << ""
+            << "Parzello: This set has no checksum file.\n" << QStringList{};
+        QTest::newRow("verify with --into")
+            << withTarget << QStringList{"--verify", "%D/x.dd0001", "--into", "%D/o"} << "en" << 2 << ""
+            << "--into" << QStringList{};
+        QTest::newRow("--no-verify with a split")
+            << source << QStringList{"--split", "%D/x", "--size", "1K", "--no-verify"} << "en" << 2 << ""
+            << "--no-verify" << QStringList{"x"};
         QTest::newRow("no part") << nothing << QStringList{"--join", "%D/n.dd0001"} << "de" << 1 << ""
                                  << "Parzello: beim Öffnen der Datei '%D/n.dd0001'\nDie Datei oder der Ordner "
                                     "existiert nicht. (Fehler 2)\n"

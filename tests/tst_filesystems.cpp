@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -166,6 +167,47 @@ private slots:
         QVERIFY2(part.contains("shared") == shared, part.constData());
         // The first part starts and ends where a clone may, whatever its size.
         QVERIFY2(joined.contains("shared"), joined.constData());
+    }
+
+    // With the checksum file a clone still clones: the digest reads the
+    // cloned range once more, and the verifying join clones back.
+    void reflinkClonesWithChecksums()
+    {
+        SKIP_UNLESS_MOUNTABLE("xfs");
+        QTemporaryDir dir;
+        QVERIFY2(mountImage(dir, "mkfs.xfs", {"-q", "-m", "reflink=1"}, 300 << 20),
+                 "mkfs.xfs (xfsprogs) or the mount of its image failed");
+        const QString source = dir.filePath("mnt/a.bin");
+        writeRandomFile(source, 10000001);
+        SplitRequest request{source, 3000000 / 4096 * 4096, {}};
+        request.checksums = true;
+        RunControl control;
+        const RunResult split = splitFile(request, control);
+        QFile::rename(source, dir.filePath("mnt/kept.bin"));
+        // The plan holds the folder open: it goes before the unmount.
+        auto plan = std::make_unique<JoinStart>(planJoin(source, nullptr, QString()));
+        const RunResult join = joinParts(plan->request, control);
+        const ChecksumRead::Status listed = plan->checksums.status;
+        plan.reset();
+        QProcess filefrag;
+        filefrag.start("filefrag", {"-v", partFileName(source, 2)});
+        filefrag.waitForFinished(60000);
+        const QByteArray extents = filefrag.readAllStandardOutput();
+        const bool same = sameContent(source, dir.filePath("mnt/kept.bin"));
+        QProcess check;
+        check.setWorkingDirectory(dir.filePath("mnt"));
+        check.start("sha256sum", {"-c", "a.bin.parts.sha256"});
+        check.waitForFinished(60000);
+        const int checked = check.exitCode();
+        unmountImage(dir);
+
+        QCOMPARE(split.outcome, RunResult::Finished);
+        QCOMPARE(listed, ChecksumRead::Read);
+        QCOMPARE(join.outcome, RunResult::Finished);
+        QVERIFY(join.verified);
+        QVERIFY(same);
+        QCOMPARE(checked, 0);
+        QVERIFY2(extents.contains("shared"), extents.constData());
     }
 
     // Onto another file system the kernel cannot copy and off it again,

@@ -198,7 +198,7 @@ private slots:
         const QStringList bar{"ToolButtonEND", "ToolButtonGOS", "ToolButton1", "ToolButtonD", "ToolButtonEN",
                               "qt_tabwidget_tabbar"};
         QTest::newRow("split page") << 0 << bar + QStringList{"EditFNT", "ButtonFNT", "EditDIRT", "ButtonDIRT",
-                                                              "EditMAX", "ComboBoxBYTE", "ToolButtonPRESET"};
+                                                              "EditMAX", "ComboBoxBYTE", "ToolButtonPRESET", "CheckBoxSUMS"};
         QStringList joinBar = bar;
         joinBar[1] = "ToolButtonGOK";
         QTest::newRow("join page") << 1 << joinBar + QStringList{"EditFNK", "ButtonFNK", "EditDIRK", "ButtonDIRK",

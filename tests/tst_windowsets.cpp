@@ -5,6 +5,8 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSettings>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -148,6 +150,61 @@ private slots:
         QCOMPARE(lines[3], "Caution: the result is smaller than the existing file.");
         QCOMPARE(readFile(result), before);
         QCOMPARE(entriesOf(dir.path()), QStringList({"movie.mkv", "movie.mkv.dd0001", "movie.mkv.dd0002"}));
+    }
+
+    // The split page's check box writes the checksum file and is remembered;
+    // the join page says the set has one, counts its missing last part as a
+    // gap, and Check reports a damaged part in one notice, writing nothing.
+    void checksumFileOnBothPages()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("film.mkv");
+        writeRandomFile(source, 3000, 5);
+        {
+            Window win("en_US");
+            win.click("ToolButtonEN");
+            auto* box = control<QCheckBox>(*win.w, "CheckBoxSUMS");
+            QVERIFY(!box->isChecked());
+            QCOMPARE(box->text(), "Write a checksum file (SHA-256)");
+            box->setChecked(true);
+            win.prepareSplit(source, "1000", 0);
+            QVERIFY(win.run("ToolButtonGOS", 1));
+            QVERIFY(QFile::exists(dir.filePath("film.mkv.parts.sha256")));
+        }
+        QCOMPARE(QSettings("Parzello", "Parzello").value("split/checksums").toBool(), true);
+
+        Window win("en_US");
+        win.click("ToolButtonEN");
+        QFile::remove(source);
+        QFile::remove(source + ".dd0003");
+        win.surveyFirstPart(source + ".dd0001");
+        QCOMPARE(win.text("LabelSUMSK"), "With a checksum file: 3 parts");
+        QVERIFY(!joinStartEnabled(*win.w));
+        QVERIFY2(findingsLabel(*win.w)->text().startsWith("Part 3 is missing"), qPrintable(findingsLabel(*win.w)->text()));
+
+        writeRandomFile(source + ".dd0003", 1000, 9);
+        win.surveyFirstPart(source + ".dd0001");
+        QVERIFY(joinStartEnabled(*win.w));
+        const QStringList before = entriesOf(dir.path());
+        const qsizetype shown = win.dialogs->messages.size();
+        win.click("ButtonCHECK");
+        QVERIFY(QTest::qWaitFor([&] { return win.dialogs->messages.size() > shown; }, 20000));
+        QCOMPARE(win.last().message.text, "2 of 3 parts are good.");
+        QCOMPARE(win.last().message.informative, "Part 3 is damaged.");
+        QCOMPARE(entriesOf(dir.path()), before);
+
+        // A list that is no list: asked, No starts nothing, Yes joins unchecked.
+        writeRandomFile(dir.filePath("film.mkv.parts.sha256"), 100, 3);
+        win.surveyFirstPart(source + ".dd0001");
+        QCOMPARE(win.text("LabelSUMSK"), "The set's checksum file cannot be read or is not one.");
+        win.dialogs->answers.enqueue(DialogPort::Answer::No);
+        control<QToolButton>(*win.w, "ToolButtonGOK")->click();
+        QVERIFY(win.last().message.text.endsWith("Paste without checking?"));
+        QVERIFY(!QFile::exists(source));
+        win.dialogs->answers.enqueue(DialogPort::Answer::Yes);
+        QVERIFY(win.run("ToolButtonGOK", win.dialogs->messages.size() + 2));
+        QVERIFY(QFile::exists(source));
+        QVERIFY(win.last().message.informative.isEmpty());
     }
 
     // Leaving the field or Enter surveys a typed name, result or part, as

@@ -10,7 +10,12 @@
 #include "RunReport.h"
 #include "TargetFolderField.h"
 
+#include <QFileInfo>
+
+#include "SetCheck.h"
+
 #include <QCheckBox>
+#include <QThread>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +49,13 @@ void JoinPage::buildControls()
     CheckBoxDELK->setChecked(Preferences::deletePartsAfterJoin());
     connect(CheckBoxDELK, &QCheckBox::toggled, this, [](bool on) { Preferences::setDeletePartsAfterJoin(on); });
     LabelPRTK = plainLabel(this, "LabelPRTK", *join, {8, 100, 458, 20});
-    LabelSetFindings = plainLabel(this, "LabelSetFindings", *join, {8, 124, 458, 100});
+    LabelSUMSK = plainLabel(this, "LabelSUMSK", *join, {8, 124, 370, 20});
+    LabelSUMSK->hide();
+    ButtonCHECK = named<QPushButton>(this, "ButtonCHECK");
+    join->place(ButtonCHECK, {386, 122, 80, 24}, Qt::TopEdge | Qt::RightEdge);
+    ButtonCHECK->hide();
+    connect(ButtonCHECK, &QPushButton::clicked, this, &JoinPage::ButtonCHECKClick);
+    LabelSetFindings = plainLabel(this, "LabelSetFindings", *join, {8, 148, 458, 76});
     LabelSetFindings->setWordWrap(true);
     LabelSetFindings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelSetFindings->hide();
@@ -52,6 +63,7 @@ void JoinPage::buildControls()
     setTabOrder(ButtonFNK, m_target->edit());
     setTabOrder(m_target->edit(), m_target->button());
     setTabOrder(m_target->button(), CheckBoxDELK);
+    setTabOrder(CheckBoxDELK, ButtonCHECK);
     Label1->setBuddy(EditFNK);
     LabelPRTK->hide();
 }
@@ -67,12 +79,18 @@ void JoinPage::setLocked(bool locked)
     ButtonFNK->setEnabled(!locked);
     m_target->setLocked(locked);
     CheckBoxDELK->setEnabled(!locked);
+    ButtonCHECK->setEnabled(!locked && !m_checkThread);
 }
 
 void JoinPage::retranslate()
 {
     m_target->retranslate();
     CheckBoxDELK->setText(text("IDS_174"));
+    ButtonCHECK->setText(text("IDS_266"));
+    if (!LabelSUMSK->isHidden())
+        LabelSUMSK->setText(m_listedParts == 0 ? text("IDS_261")
+                            : m_listedParts == 1 ? text("IDS_280")
+                                                 : text("IDS_265").arg(figureNumber(m_listedParts, m_host.language())));
     if (!LabelPRTK->isHidden())
         LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language()));
     if (!LabelSetFindings->isHidden())
@@ -146,8 +164,11 @@ void JoinPage::showNoSet()
 {
     m_shown = {};
     m_findings = {};
+    m_listedParts = 0;
     LabelPRTK->hide();
     LabelSetFindings->hide();
+    LabelSUMSK->hide();
+    ButtonCHECK->hide();
     emit startAllowedChanged();
     emit surveyShown();
 }
@@ -165,6 +186,7 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
     LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language()));
     LabelPRTK->show();
     m_findings = findingsOf(partSizesByNumber(m_shown));
+    showChecksums();
     showFindings();
     emit startAllowedChanged();
     emit surveyShown();
@@ -177,7 +199,19 @@ bool JoinPage::showSurvey(const SetSurvey& survey)
 std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes)
 {
     const QString result = EditFNK->text();
-    JoinStart plan = planJoin(result, &m_shown, m_target->folder(), copy, std::move(volumes), CheckBoxDELK->isChecked());
+    JoinStart plan = planJoin(result, &m_shown, m_target->folder(), copy, volumes, CheckBoxDELK->isChecked());
+    // A checksum file that cannot be used: the user may join without it.
+    if (plan.kind == JoinStart::Refused && plan.refusal.failure == RunResult::ChecksumUnreadable) {
+        Notice question = describeJoinResult(plan.refusal, plan.destination, m_host.language());
+        question.text += u'\n' + text("IDS_272");
+        question.icon = Notice::Icon::Warning;
+        question.buttons = Notice::Buttons::YesNo;
+        question.defaultButton = Notice::DefaultButton::No;
+        if (m_host.showNotice(question) != DialogPort::Answer::Yes)
+            return std::nullopt;
+        plan = planJoin(result, &m_shown, m_target->folder(), copy, std::move(volumes), CheckBoxDELK->isChecked(),
+                        false);
+    }
     switch (plan.kind) {
     case JoinStart::NothingToJoin:
         return std::nullopt;
@@ -197,4 +231,68 @@ std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::
         return plan.request;
     }
     return std::nullopt;
+}
+
+JoinPage::~JoinPage()
+{
+    if (m_checkThread) {
+        m_checkStop->store(true);
+        m_checkThread->wait();
+    }
+}
+
+// The count the checksum file lists joins the findings: its missing last
+// parts are a gap too.
+void JoinPage::showChecksums()
+{
+    m_listedParts = 0;
+    const QFileInfo base(EditFNK->text());
+    Folder folder;
+    ChecksumRead read;
+    if (!base.fileName().isEmpty() && folder.open(base.path()))
+        read = readChecksumFile(folder, base.fileName());
+    if (read.status == ChecksumRead::Read) {
+        m_listedParts = read.list.count();
+        addListedParts(m_findings, partSizesByNumber(m_shown), m_listedParts);
+        LabelSUMSK->setText(m_listedParts == 1 ? text("IDS_280")
+                                               : text("IDS_265").arg(figureNumber(m_listedParts, m_host.language())));
+    } else if (read.status != ChecksumRead::Absent) {
+        LabelSUMSK->setText(text("IDS_261"));
+    }
+    LabelSUMSK->setVisible(read.status != ChecksumRead::Absent);
+    ButtonCHECK->setVisible(read.status != ChecksumRead::Absent);
+    ButtonCHECK->setText(text("IDS_266"));
+}
+
+// Reads the set on a thread of its own; the result is one notice.
+void JoinPage::ButtonCHECKClick()
+{
+    if (m_checkThread)
+        return;
+    const QString base = EditFNK->text();
+    auto check = std::make_shared<SetCheck>();
+    m_checkStop = std::make_shared<std::atomic<bool>>(false);
+    m_checkThread = QThread::create([base, check, stop = m_checkStop] {
+        RunControl control;
+        control.percentChanged = [&](int) {
+            if (stop->load())
+                control.stopRequested = true;
+        };
+        *check = checkSet(base, control);
+    });
+    ButtonCHECK->setEnabled(false);
+    connect(m_checkThread, &QThread::finished, this, [this, check] {
+        m_checkThread->deleteLater();
+        m_checkThread = nullptr;
+        ButtonCHECK->setEnabled(!m_host.isBusy());
+        const QStringList lines = setCheckLines(*check, m_host.language());
+        // The verdict on top, the parts that are not good below it.
+        const bool read = check->checksums.status == ChecksumRead::Read;
+        QStringList below = lines;
+        const QString verdict = read ? below.takeLast() : below.takeFirst();
+        Notice result{verdict, QString(), check->allGood() ? Notice::Icon::Information : Notice::Icon::Warning};
+        result.informative = below.join(u'\n');
+        m_host.showNotice(result);
+    });
+    m_checkThread->start();
 }

@@ -4,6 +4,8 @@
 #include "SetFindings.h"
 
 #include <QWidget>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class FieldLeaveWatch;
@@ -20,6 +22,7 @@ class JoinPage : public QWidget {
     Q_OBJECT
 public:
     explicit JoinPage(PageHost& host, QWidget* parent = nullptr);
+    ~JoinPage() override; // stops and waits for a Check still running
 
     // A set with a gap is shown, but never joined: the page says why.
     bool startAllowed() const { return m_shown.totalSize > 0 && !m_findings.hasGap(); }
@@ -54,6 +57,9 @@ private:
     bool showSurvey(const SetSurvey& survey);
     void showFindings();
     void showNoSet();
+    // The set's checksum file as the page shows it: its line and Check.
+    void showChecksums();
+    void ButtonCHECKClick();
 
     PageHost& m_host;
     SetSurvey m_shown;
@@ -68,4 +74,9 @@ private:
     QCheckBox* CheckBoxDELK = nullptr;
     QLabel* LabelPRTK = nullptr;
     QLabel* LabelSetFindings = nullptr; // gaps, odd-sized and empty parts
+    QLabel* LabelSUMSK = nullptr;       // the set has a checksum file, listing so many parts
+    QPushButton* ButtonCHECK = nullptr; // the set read against its checksum file, nothing written
+    qint64 m_listedParts = 0;           // what the checksum file lists; 0: none, or unreadable
+    std::shared_ptr<std::atomic<bool>> m_checkStop; // a Check running: its stop flag
+    class QThread* m_checkThread = nullptr;
 };

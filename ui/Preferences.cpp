@@ -78,6 +78,16 @@ void setTargetFolder(const QString& page, const QString& folder)
     store().setValue(QStringLiteral("targets/") + page, folder);
 }
 
+bool writeChecksums()
+{
+    return store().value(QStringLiteral("split/checksums"), false).toBool();
+}
+
+void setWriteChecksums(bool on)
+{
+    store().setValue(QStringLiteral("split/checksums"), on);
+}
+
 bool deletePartsAfterJoin()
 {
     return store().value(QStringLiteral("join/deleteParts"), false).toBool();

@@ -37,6 +37,10 @@ void setTargetFolder(const QString& page, const QString& folder);
 bool deletePartsAfterJoin();
 void setDeletePartsAfterJoin(bool on);
 
+// The split page's "write a checksum file"; off until the user turns it on.
+bool writeChecksums();
+void setWriteChecksums(bool on);
+
 // The window's frame on the desktop (position and size), as last closed.
 std::optional<QRect> windowGeometry();
 void setWindowGeometry(const QRect& geometry);

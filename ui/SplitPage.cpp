@@ -5,6 +5,7 @@
 #include "FigureTexts.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
+#include "Preferences.h"
 #include "PartPresets.h"
 #include "PartSizing.h"
 #include "RunReport.h"
@@ -12,6 +13,7 @@
 #include "TargetFolderField.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -90,8 +92,13 @@ void SplitPage::buildControls()
     QFont small = m_unitNote->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_unitNote->setFont(small);
-    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 148, 458, 18});
-    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 166, 458, 58});
+    m_partSizeLine = plainLabel(this, "LabelPartSizeRead", *split, {8, 170, 458, 18});
+    m_hintLines = plainLabel(this, "LabelSourceHints", *split, {8, 188, 458, 36});
+    CheckBoxSUMS = named<QCheckBox>(this, "CheckBoxSUMS");
+    split->place(CheckBoxSUMS, {8, 148, 458, 20}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    CheckBoxSUMS->setChecked(Preferences::writeChecksums());
+    connect(CheckBoxSUMS, &QCheckBox::toggled, this, [](bool on) { Preferences::setWriteChecksums(on); });
+    setTabOrder(ToolButtonPRESET, CheckBoxSUMS);
     m_hintLines->setWordWrap(true);
     m_hintLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelFS->hide();
@@ -123,6 +130,7 @@ void SplitPage::retranslate()
     for (qsizetype i = 0; i < qsizetype(std::size(PartPresets)); ++i)
         actions[i]->setText(text(PartPresets[i].key));
     m_equalPartsAction->setText(text("IDS_102"));
+    CheckBoxSUMS->setText(text("IDS_264"));
     m_target->retranslate();
     m_unitNote->setText(unitNote(m_host.language()));
     {
@@ -174,7 +182,8 @@ void SplitPage::focusSourceField()
 
 void SplitPage::setLocked(bool locked)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{EditFNT, EditMAX, ComboBoxBYTE, ToolButtonPRESET, ButtonFNT})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{EditFNT, EditMAX, ComboBoxBYTE, ToolButtonPRESET, ButtonFNT, CheckBoxSUMS})
         control->setEnabled(!locked);
     m_target->setLocked(locked);
 }
@@ -410,7 +419,7 @@ std::optional<SplitRequest> SplitPage::startRequest(const CopyOptions& copy, std
 {
     const SplitShown shown{EditFNT->text(), m_figures.analysedName, m_figures.TotalSize, m_figures.MaxPartSize,
                            EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex())};
-    SplitStart plan = planSplit(shown, m_target->folder(), copy, std::move(volumes));
+    SplitStart plan = planSplit(shown, m_target->folder(), copy, std::move(volumes), CheckBoxSUMS->isChecked());
     if (plan.measuredSize)
         showMeasured(shown.sourceField, *plan.measuredSize);
     switch (plan.kind) {

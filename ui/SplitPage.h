@@ -10,6 +10,7 @@ class FieldLeaveWatch;
 class PageHost;
 class QAction;
 class QComboBox;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -111,5 +112,6 @@ private:
     QLabel* m_unitNote = nullptr;     // what kB and MB count
     QLabel* m_partSizeLine = nullptr; // the size as read, or why the whole file is one part
     QLabel* m_hintLines = nullptr;    // why the preset has its size; the source is a part; what N equal parts gave
+    QCheckBox* CheckBoxSUMS = nullptr; // write the set's checksum file
     QAction* m_equalPartsAction = nullptr;
 };

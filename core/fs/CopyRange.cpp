@@ -2,6 +2,7 @@
 
 #include "SysFile.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -84,9 +85,17 @@ void pushToDisk(SysFile& out, qint64 end, qint64& unpushed, bool all)
 // offsets and returns how many, or 0 with stop set to how the whole copy
 // ends (Failed with the outcome filled in, or Unsupported to hand the rest
 // to another path).
+void feedZeros(const CopyOptions& options, qint64 n)
+{
+    static const QByteArray zeros(64 << 10, '\0');
+    for (; n > 0; n -= qMin<qint64>(n, zeros.size()))
+        options.onData(zeros.constData(), qMin<qint64>(n, zeros.size()));
+}
+
 template <typename CopyData>
 Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                       qint64 maxChunk, const CopyProgress& progress, CopyOutcome& outcome, CopyData&& copyData)
+                       qint64 maxChunk, const CopyProgress& progress, CopyOutcome& outcome, CopyData&& copyData,
+                       const CopyOptions& options)
 {
     bool endsInHole = false;
     const auto finish = [&](Step step) {
@@ -104,6 +113,8 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
             pushToDisk(out, outOffset + n, unpushed, false);
         } else {
             pushToDisk(out, outOffset, unpushed, true);
+            if (options.onData)
+                feedZeros(options, n);
         }
         inOffset += n;
         outOffset += n;
@@ -151,18 +162,44 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
 }
 
 #ifdef Q_OS_LINUX
+// What the kernel copied or cloned is read once more, from the input, for
+// options.onData: measured against the read/write path with the hash on
+// its buffer, this was a little faster (see the README's benchmark).
+bool readBack(SysFile& in, qint64 offset, qint64 length, const CopyOptions& options, std::unique_ptr<char[]>& buffer,
+              CopyOutcome& outcome)
+{
+    if (!buffer)
+        buffer.reset(new char[size_t(options.bufferSize)]);
+    for (qint64 done = 0; done < length;) {
+        const qint64 got = in.readAt(buffer.get(), qMin(options.bufferSize, length - done), offset + done);
+        if (got <= 0) {
+            outcome.status = got < 0 ? CopyOutcome::ReadFailed : CopyOutcome::EndOfInput;
+            outcome.error = got < 0 ? in.error() : 0;
+            return false;
+        }
+        options.onData(buffer.get(), got);
+        done += got;
+    }
+    return true;
+}
+
 // The kernel refuses some pairs of files (other file systems, pipes and devices,
 // old kernels) or returns 0 where data remains; the read/write path then
 // takes over. Errors that say nothing about which side failed are also left
 // to that path, which reports them against the right file.
 Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                const CopyProgress& progress, CopyOutcome& outcome)
+                const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options)
 {
+    std::unique_ptr<char[]> buffer;
     const auto copyFileRange = [&](qint64 chunk, Step& stop) -> qint64 {
         for (;;) {
             loff_t inOff = loff_t(inOffset);
             loff_t outOff = loff_t(outOffset);
             const ssize_t n = ::copy_file_range(in.fd(), &inOff, out.fd(), &outOff, size_t(chunk), 0);
+            if (n > 0 && options.onData && !readBack(in, inOffset, n, options, buffer, outcome)) {
+                stop = Step::Failed;
+                return 0;
+            }
             if (n > 0)
                 return n;
             if (n < 0 && errno == EINTR)
@@ -177,7 +214,8 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
             return 0;
         }
     };
-    return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, copyFileRange);
+    return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, copyFileRange,
+                             options);
 }
 
 // Shares the input's blocks with the output where both offsets are whole
@@ -185,8 +223,9 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
 // nothing of how much it shared, so an input that shrank meanwhile is
 // caught by looking at its size afterwards.
 Step cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                 qint64 blockSize, const CopyProgress& progress, CopyOutcome& outcome)
+                 qint64 blockSize, const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options)
 {
+    std::unique_ptr<char[]> buffer;
     const qint64 inputEnd = in.statusAtOpen().size;
     if (inOffset % blockSize != 0 || outOffset % blockSize != 0
         || (remaining % blockSize != 0 && inOffset + remaining != inputEnd))
@@ -205,6 +244,9 @@ Step cloneBlocks(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset,
             outcome.status = CopyOutcome::EndOfInput;
             return Step::Failed;
         }
+        // What was cloned is read once, from the input, for the digest.
+        if (options.onData && !readBack(in, inOffset, chunk, options, buffer, outcome))
+            return Step::Failed;
         inOffset += chunk;
         outOffset += chunk;
         remaining -= chunk;
@@ -227,13 +269,14 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffs
 
 #ifdef Q_OS_LINUX
     if (options.allowKernelCopy && options.cloneBlockSize > 0 && remaining > 0) {
-        const Step step = cloneBlocks(in, inOffset, out, outOffset, remaining, options.cloneBlockSize, progress, outcome);
+        const Step step =
+            cloneBlocks(in, inOffset, out, outOffset, remaining, options.cloneBlockSize, progress, outcome, options);
         outcome.cloned = step == Step::Copied;
         if (step != Step::Unsupported)
             return outcome;
     }
     if (options.allowKernelCopy) {
-        switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome)) {
+        switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome, options)) {
         case Step::Copied: return outcome;
         case Step::Failed: return outcome;
         case Step::Unsupported: break;
@@ -254,11 +297,13 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffs
             outcome.status = CopyOutcome::WriteFailed;
             outcome.error = out.error();
         } else {
+            if (options.onData)
+                options.onData(buffer.get(), got);
             return got;
         }
         stop = Step::Failed;
         return 0;
     };
-    copySkippingHoles(in, inOffset, out, outOffset, remaining, bufferSize, progress, outcome, readWrite);
+    copySkippingHoles(in, inOffset, out, outOffset, remaining, bufferSize, progress, outcome, readWrite, options);
     return outcome;
 }

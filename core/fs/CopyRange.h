@@ -23,6 +23,11 @@ struct CopyOptions {
     // are whole blocks (or whose end is the input's end) is then cloned in
     // one call instead of copied.
     qint64 cloneBlockSize = 0;
+    // Sees every byte copied, in order, as it was read (a hole as zeros),
+    // for a digest of the data: on the read/write path from its buffer;
+    // after a kernel copy or a clone the range is read once more from the
+    // input for it.
+    std::function<void(const char* data, qint64 size)> onData;
 };
 
 struct CopyOutcome {

@@ -18,6 +18,8 @@ ExitClass exitClassOf(const RunResult& result)
     case RunResult::InTheWay:
     case RunResult::OwnPart:
     case RunResult::EmptySet:
+    case RunResult::ChecksumInTheWay:
+    case RunResult::ChecksumUnreadable:
         return ExitClass::Refused;
     case RunResult::OpenPart: // a gap the plan found in a set that has parts; no part at all is a missing file
         return result.refused && result.parts > 0 && (result.error == ENOENT || result.error == EISDIR)
@@ -32,4 +34,20 @@ ExitClass exitClassOf(const RunResult& result)
     default:
         return ExitClass::Failed;
     }
+}
+
+ExitClass exitClassOf(const SetCheck& check)
+{
+    switch (check.checksums.status) {
+    case ChecksumRead::Absent:
+        return ExitClass::Refused;
+    case ChecksumRead::Unreadable:
+    case ChecksumRead::Malformed:
+        return ExitClass::Failed;
+    case ChecksumRead::Read:
+        break;
+    }
+    if (check.stopped || check.count(SetCheck::Damaged) > 0 || check.count(SetCheck::Unreadable) > 0)
+        return ExitClass::Failed;
+    return check.count(SetCheck::Missing) > 0 ? ExitClass::Refused : ExitClass::Done;
 }

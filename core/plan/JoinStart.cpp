@@ -150,7 +150,8 @@ JoinFolderPlan planJoinFolders(const Folder& parts, const QString& baseFileName,
 }
 
 JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QString& targetFolder,
-                   const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes, bool deleteParts)
+                   const CopyOptions& copy, std::shared_ptr<const VolumeProbe> volumes, bool deleteParts,
+                   bool verify)
 {
     JoinStart plan;
     if (shown && shown->totalSize <= 0)
@@ -181,9 +182,34 @@ JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QStr
     }
     if (plan.now.count == 0)
         return refuse(RunResult::failed(RunResult::OpenPart, partFileName(resultName, 1), ENOENT));
-    plan.findings = findingsOf(partSizesByNumber(plan.now));
+    const QMap<qint64, qint64> sizes = partSizesByNumber(plan.now);
+    plan.findings = findingsOf(sizes);
+    if (verify) {
+        plan.checksums = readChecksumFile(*parts, result.fileName());
+        plan.checksums.path = result.dir().filePath(checksumFileName(result.fileName()));
+        if (plan.checksums.status == ChecksumRead::Read)
+            addListedParts(plan.findings, sizes, plan.checksums.list.count());
+    }
     if (RunResult refusal = surveyRefusal(plan.now); refusal.outcome != RunResult::Finished)
         return refuse(refusal);
+    switch (plan.checksums.status) {
+    case ChecksumRead::Absent:
+        break;
+    case ChecksumRead::Read:
+        if (plan.findings.hasGap()) {
+            RunResult gap = RunResult::failed(RunResult::OpenPart, partFileName(resultName, plan.findings.firstMissing),
+                                              ENOENT);
+            gap.parts = plan.checksums.list.count();
+            return refuse(gap);
+        }
+        if (!sizes.isEmpty() && sizes.lastKey() > plan.checksums.list.count())
+            return refuse(RunResult::failed(RunResult::Damaged,
+                                            partFileName(resultName, plan.checksums.list.count() + 1), 0));
+        break;
+    case ChecksumRead::Unreadable:
+    case ChecksumRead::Malformed:
+        return refuse(RunResult::failed(RunResult::ChecksumUnreadable, plan.checksums.path, plan.checksums.error));
+    }
     if (RunResult refusal = missingPartRefusal(resultName, plan.now); refusal.outcome != RunResult::Finished) {
         refusal.parts = plan.now.count;
         return refuse(refusal);
@@ -203,6 +229,7 @@ JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QStr
     }
     plan.request = joinRequestFor(resultName, plan.now, copy);
     plan.request.deleteParts = deleteParts;
+    plan.request.checksums = plan.checksums;
     plan.request.targetFolder = targetFolder;
     plan.request.partsFolder = parts;
     plan.destination = joinDestination(plan.request);

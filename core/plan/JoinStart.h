@@ -72,6 +72,7 @@ struct JoinStart {
     JoinRequest request;
     FileStatus existing; // what has the destination's name (AskBeforeReplacing)
     QString destination; // the file the join writes: the result's name in the target folder, if one is set
+    ChecksumRead checksums; // the set's checksum file, as read at Start (Absent: none, or not asked for)
 };
 
 // The set is surveyed at Start, once, in the parts' folder as opened then.
@@ -86,6 +87,12 @@ struct JoinStart {
 // it; the request carries both folders as opened here. With deleteParts,
 // a part this user may not delete (another's in a sticky folder, on
 // read-only media) is refused too (InTheWay), before anything is written.
+// With verify, the set's checksum file, where there is one, is read too
+// and handed to the run: parts it lists that are missing, the last ones
+// included, are a gap (OpenPart); a part it does not list makes the set
+// another one than it describes (Damaged, naming the part); a checksum file
+// that cannot be read or is not one is refused (ChecksumUnreadable) so the
+// user can choose to join without it (verify false: it is not looked at).
 JoinStart planJoin(const QString& resultName, const SetSurvey* shown, const QString& targetFolder,
                    const CopyOptions& copy = {}, std::shared_ptr<const VolumeProbe> volumes = nullptr,
-                   bool deleteParts = false);
+                   bool deleteParts = false, bool verify = true);

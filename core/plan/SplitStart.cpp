@@ -25,7 +25,7 @@ bool emptyFolder(const Folder& folder, const QString& name)
 
 SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileName, const QString& sourceName,
                                 const FileStatus& source, qint64 partSize, const CopyOptions& copy,
-                                const VolumeProbe& volumes)
+                                const VolumeProbe& volumes, bool checksums)
 {
     SplitFolderPlan plan;
     const qint64 total = source.size;
@@ -62,6 +62,30 @@ SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileNam
         }
         if (entry.kind == SetEntry::Directory && !emptyFolder(folder, entry.name)) {
             plan.refusal = RunResult::failed(RunResult::InTheWay, entry.path, ENOTEMPTY);
+            return plan;
+        }
+    }
+    const QString sumsName = checksumFileName(baseFileName);
+    if (checksums && count > 0 && QFile::encodeName(sumsName).size() > folder.nameMax()) {
+        plan.refusal = RunResult::failed(RunResult::CreatePart, folder.filePath(sumsName), ENAMETOOLONG);
+        return plan;
+    }
+    // Only a checksum file of this very set, as a plain file, is the old
+    // set's: anything else under its name is the user's, such as a list of
+    // their own, and is never removed or replaced.
+    plan.oldChecksums = readChecksumFile(folder, baseFileName);
+    if (plan.oldChecksums.status != ChecksumRead::Absent) {
+        const bool ours = plan.oldChecksums.status == ChecksumRead::Read
+                          && plan.oldChecksums.entry.kind == FileKind::Regular;
+        if (!ours) {
+            const QString path = plan.oldChecksums.path;
+            plan.oldChecksums = {};
+            if (checksums) {
+                plan.refusal = RunResult::failed(RunResult::ChecksumInTheWay, path, EEXIST);
+                return plan;
+            }
+        } else if (!folder.mayReplace(plan.oldChecksums.entry)) {
+            plan.refusal = RunResult::failed(RunResult::InTheWay, plan.oldChecksums.path, EPERM);
             return plan;
         }
     }
@@ -102,7 +126,7 @@ OldSetQuestion questionFor(const Folder& folder, const SplitFolderPlan& there)
 }
 
 SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const CopyOptions& copy,
-                     std::shared_ptr<const VolumeProbe> volumes)
+                     std::shared_ptr<const VolumeProbe> volumes, bool checksums)
 {
     SplitStart plan;
     const QString& name = shown.sourceField;
@@ -139,13 +163,14 @@ SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const
     if (!volumes)
         volumes = systemVolumes();
     const QString baseFileName = QFileInfo(name).fileName();
-    SplitFolderPlan there = planSplitFolder(*folder, baseFileName, name, status, maxPartSize, copy, *volumes);
+    SplitFolderPlan there =
+        planSplitFolder(*folder, baseFileName, name, status, maxPartSize, copy, *volumes, checksums);
     if (there.refusal.outcome != RunResult::Finished)
         return refuse(there.refusal);
 
     plan.kind = there.oldSet.isEmpty() ? SplitStart::Run : SplitStart::AskBeforeReplacing;
     plan.question = questionFor(*folder, there);
-    plan.request = {name, maxPartSize, copy, std::move(volumes), targetFolder, folder};
+    plan.request = {name, maxPartSize, copy, std::move(volumes), targetFolder, folder, checksums};
     plan.destinationBase = folder->filePath(baseFileName);
     plan.oldSet = there.oldSet;
     plan.keepOldSet = there.keepOldSet;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChecksumFile.h"
 #include "Folder.h"
 #include "PartSet.h"
 #include "SplitJob.h"
@@ -27,6 +28,10 @@ struct SplitFolderPlan {
     QList<SetEntry> oldSet;   // the set of that name there now
     bool keepOldSet = true;   // room for both sets: the old one stays until the new one is complete
     VolumeInfo volume;        // the folder's file system, as the copy may use it
+    // The old set's checksum file (status Read), removed with the old set;
+    // Absent where there is none or the file of that name is not one,
+    // which then stays.
+    ChecksumRead oldChecksums;
 };
 
 // The rules of a split of source (opened: its status) into baseFileName's
@@ -35,11 +40,14 @@ struct SplitFolderPlan {
 // ENAMETOOLONG); an old entry that is the source itself under another name
 // (OwnPart); an old entry this user may not remove or replace, such as
 // another user's file in a sticky folder or a folder with content
-// (InTheWay); then FAT and free space (see checkSplitTarget). The plan and
-// the run (under the set's lock) both ask this.
+// (InTheWay); with checksums, a checksum file's name too long for the
+// folder (CreatePart, ENAMETOOLONG) or a file under it that is not this
+// set's checksum file (ChecksumInTheWay); then FAT and free space (see
+// checkSplitTarget). The plan and the run (under the set's lock) both ask
+// this.
 SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileName, const QString& sourceName,
                                 const FileStatus& source, qint64 partSize, const CopyOptions& copy,
-                                const VolumeProbe& volumes);
+                                const VolumeProbe& volumes, bool checksums = false);
 
 // The set a split would replace, as the question before Start shows it.
 struct OldSetQuestion {
@@ -81,4 +89,4 @@ struct SplitStart {
 // (planSplitFolder). A set of that name already there is never replaced
 // without a word: the plan asks (AskBeforeReplacing), with its figures.
 SplitStart planSplit(const SplitShown& shown, const QString& targetFolder, const CopyOptions& copy = {},
-                     std::shared_ptr<const VolumeProbe> volumes = nullptr);
+                     std::shared_ptr<const VolumeProbe> volumes = nullptr, bool checksums = false);

@@ -1,10 +1,12 @@
 #include "JoinCopy.h"
 
+#include "Digest.h"
 #include "PartSet.h"
 #include "SysFile.h"
 
 #include <QFile>
 #include <cerrno>
+#include <memory>
 
 namespace {
 qint64 sumOf(const QList<qint64>& sizes)
@@ -65,8 +67,20 @@ void PartsSeen::add(const FileStatus& part, const FileStatus& entry, bool link)
 }
 
 RunResult copyParts(const Folder& folder, const QString& baseFileName, const QList<qint64>& partSizes, SysFile& out,
-                    const QString& outName, CopyOptions copy, RunControl& control, PartsSeen& seen)
+                    const QString& outName, CopyOptions copy, RunControl& control, PartsSeen& seen,
+                    const ChecksumList* verify)
 {
+    Sha256 partDigest;
+    std::unique_ptr<BackgroundSha256> wholeDigest;
+    if (verify) {
+        if (!verify->whole.isEmpty())
+            wholeDigest = std::make_unique<BackgroundSha256>();
+        copy.onData = [&](const char* data, qint64 size) {
+            partDigest.add(data, size);
+            if (wholeDigest)
+                wholeDigest->add(data, size);
+        };
+    }
     PercentTracker tracker(control, sumOf(partSizes));
     const CopyProgress progress = [&](qint64 bytes) { return tracker.advance(bytes); };
     PartNames names(baseFileName);
@@ -122,6 +136,10 @@ RunResult copyParts(const Folder& folder, const QString& baseFileName, const QLi
         // The change time too: no one can set it back after writing.
         if (after.size != expected || !(after.modified == status.modified) || !(after.changed == status.changed))
             return RunResult::failed(RunResult::Changed, partName(), 0);
+        if (verify && (i >= verify->parts.size() || partDigest.result() != verify->parts[i]))
+            return RunResult::failed(RunResult::Damaged, partName(), 0);
     }
+    if (wholeDigest && wholeDigest->result() != verify->whole)
+        return RunResult::failed(RunResult::Damaged, outName, 0);
     return {};
 }

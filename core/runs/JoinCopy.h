@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChecksumFile.h"
 #include "CopyRange.h"
 #include "Folder.h"
 #include "RunResult.h"
@@ -34,6 +35,11 @@ struct PartsSeen {
 // while it was copied (its modification or change time moved), fails the
 // run (Changed); Stop gives Stopped. A part is opened, checked on its
 // descriptor, copied and closed, and nothing else: a join of thousands of
-// small parts makes about as many calls as cat.
+// small parts makes about as many calls as cat. With verify, each part's
+// SHA-256 is taken from the bytes as they are copied and compared with the
+// listed one once the part is done, and the whole result's (on a second
+// thread) at the end: a difference fails the run (Damaged) naming the part,
+// or outName.
 RunResult copyParts(const Folder& folder, const QString& baseFileName, const QList<qint64>& partSizes, SysFile& out,
-                    const QString& outName, CopyOptions copy, RunControl& control, PartsSeen& seen);
+                    const QString& outName, CopyOptions copy, RunControl& control, PartsSeen& seen,
+                    const ChecksumList* verify = nullptr);

@@ -192,7 +192,9 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     PartsSeen seen;
     seen.owner = old.owner;
     seen.group = old.group;
-    RunResult outcome = copyParts(*parts, baseFileName, request.partSizes, replace.file(), written, copy, control, seen);
+    const bool verify = request.checksums.status == ChecksumRead::Read;
+    RunResult outcome = copyParts(*parts, baseFileName, request.partSizes, replace.file(), written, copy, control, seen,
+                                  verify ? &request.checksums.list : nullptr);
     if (outcome.outcome == RunResult::Finished) {
         if (control.between)
             control.between(RunStep::BeforeNaming);
@@ -208,6 +210,7 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
             for (const qint64 size : request.partSizes)
                 outcome.totalSize += size;
             outcome.replaced = old.kind != FileKind::Missing;
+            outcome.verified = verify;
             if (request.deleteParts) {
                 const RunResult deleted = deleteJoinedParts(*parts, baseFileName, seen.entries);
                 if (deleted.outcome != RunResult::Finished)
@@ -215,6 +218,10 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
                 outcome.keptParts = deleted.keptParts;
                 outcome.deletedParts = deleted.deletedParts;
                 outcome.partsFolder = parts->path().isEmpty() ? QStringLiteral(".") : parts->path();
+                // The list goes with the parts it lists, if it is still the one read.
+                if (verify && deleted.outcome == RunResult::Finished && deleted.keptParts == 0)
+                    parts->removeIfUnchanged(checksumFileName(baseFileName), request.checksums.entry.identity,
+                                             request.checksums.entry.changed);
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChecksumFile.h"
 #include "CopyRange.h"
 #include "Folder.h"
 #include "PartSet.h"
@@ -32,6 +33,10 @@ struct JoinRequest {
     // replaced. Without a plan, what the run finds there.
     bool planned = false;
     FileStatus plannedExisting = {};
+    // The set's checksum file as the plan read it: with status Read every
+    // part, and the result where it is listed, is checked against it as it
+    // is copied, and delete-after-join removes it with the parts.
+    ChecksumRead checksums = {};
 };
 
 // The file a request writes: result, or result's file name in the target folder.
@@ -51,7 +56,10 @@ QString joinDestination(const JoinRequest& request);
 // and a file that had the destination's name is left untouched. The
 // temporary stays private (0600) until it gets its final mode just before
 // the rename: see JoinJob.cpp for how modes and owners are chosen so that
-// no data becomes more readable.
+// no data becomes more readable. With request.checksums read, a part
+// whose digest differs from the listed one fails the run naming it
+// (Damaged), and so does a result whose digest differs from the whole
+// file's, before it takes its name.
 RunResult joinParts(const JoinRequest& request, RunControl& control);
 
 // Removes parts 1..n of baseFileName in folder that are still the entries

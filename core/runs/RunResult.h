@@ -35,6 +35,9 @@ struct RunResult {
         InTheWay,        // an old entry this user may not replace or remove (fileName: it)
         OwnPart,         // the source is one of its old parts, or the result one of its own parts
         EmptySet,        // the parts hold no data: there is nothing to join
+        ChecksumInTheWay,   // a file that is not this set's checksum file has its name (fileName: it)
+        ChecksumUnreadable, // the set's checksum file cannot be read or is not one (fileName: it)
+        Damaged,            // a part, or the joined whole, differs from its checksum (fileName: which)
     };
 
     Outcome outcome = Finished;
@@ -61,6 +64,7 @@ struct RunResult {
     // By the plan, at Start or when the run checked again before touching
     // anything (its lock, the folder's rules): nothing was written or deleted.
     bool refused = false;
+    bool verified = false; // a join whose parts and result matched the set's checksum file
 
     static RunResult failed(Failure failure, const QString& fileName, int error)
     {

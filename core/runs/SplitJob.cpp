@@ -1,5 +1,8 @@
 #include "SplitJob.h"
 
+#include "AtomicReplace.h"
+#include "ChecksumFile.h"
+#include "Digest.h"
 #include "PartFlusher.h"
 #include "PartSet.h"
 #include "PartSizing.h"
@@ -60,6 +63,18 @@ RunResult removeOldFolders(const Folder& folder, QList<SetEntry>& old)
             return RunResult::failed(RunResult::DeleteOldSet, old[i].path, error);
         old.removeAt(i);
     }
+    return {};
+}
+
+// The old set's checksum file goes before any of its parts: at no moment
+// does one list parts that are not the ones named.
+RunResult removeOldChecksums(const Folder& folder, const QString& baseFileName, const ChecksumRead& old)
+{
+    if (old.status != ChecksumRead::Read)
+        return {};
+    const int error = folder.removeIfSame(checksumFileName(baseFileName), old.entry.identity);
+    if (error != 0 && error != ENOENT)
+        return RunResult::failed(RunResult::DeleteOldSet, old.path, error);
     return {};
 }
 
@@ -127,8 +142,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     Temporaries(*folder, baseFileName).removeStale(true);
 
     // The folder as it is now, under the lock: what the run acts on.
+    AtomicReplace sums(*folder, checksumFileName(baseFileName));
+    sums.removeStaleTemporaries();
     SplitFolderPlan plan = planSplitFolder(*folder, baseFileName, request.source, opened, partSize, request.copy,
-                                           *volumes);
+                                           *volumes, request.checksums);
     if (plan.refusal.outcome != RunResult::Finished) {
         plan.refusal.refused = true;
         return plan.refusal;
@@ -144,6 +161,13 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         result.parts = 0;
         return result;
     };
+    if (!plan.keepOldSet) {
+        if (RunResult removal = removeOldChecksums(*folder, baseFileName, plan.oldChecksums); removal.outcome != RunResult::Finished) {
+            removal.oldSet = oldSetIfKept;
+            return removal;
+        }
+        plan.oldChecksums = {};
+    }
     if (RunResult removal = plan.keepOldSet ? removeOldFolders(*folder, plan.oldSet) : removeOldSet(*folder, plan.oldSet);
         removal.outcome != RunResult::Finished) {
         // An old set whose first entry could not be removed is still whole.
@@ -157,6 +181,18 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     CopyOptions copy = request.copy;
     // Parts of whole blocks share the source's blocks where the file system can.
     copy.cloneBlockSize = plan.volume.kind == VolumeInfo::Kind::SharesExtents ? plan.volume.blockSize : 0;
+    // Each part's digest is taken on the copying thread, the whole file's
+    // on another, from the very bytes the parts were written from.
+    Sha256 partDigest;
+    std::unique_ptr<BackgroundSha256> wholeDigest;
+    ChecksumList sumList;
+    if (request.checksums) {
+        wholeDigest = std::make_unique<BackgroundSha256>();
+        copy.onData = [&](const char* data, qint64 size) {
+            partDigest.add(data, size);
+            wholeDigest->add(data, size);
+        };
+    }
     SplitStaging staging(*folder, baseFileName);
     PartFlusher flusher; // after staging: its parts are closed before staging removes any
     PercentTracker tracker(control, total);
@@ -186,6 +222,8 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         case CopyOutcome::Cancelled:
             return unfinished(stopped(RunResult::Untouched));
         }
+        if (request.checksums)
+            sumList.parts.append(partDigest.result());
         // On the disk before it is named: a finished split is one that
         // survives a stick pulled at the finish notice.
         const quint32 mode = partModeFor(opened, throughLink, part.statusAtOpen().group);
@@ -198,6 +236,15 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     if (!flusher.finish(unflushed, flushError))
         return unfinished(RunResult::failed(RunResult::WriteFile, unflushed, flushError));
     PercentTracker::reportFlushed(control);
+    const QString sumsPath = folder->filePath(checksumFileName(baseFileName));
+    if (request.checksums) {
+        sumList.whole = wholeDigest->result();
+        const QByteArray text = checksumFileText(baseFileName, sumList);
+        if (!sums.create())
+            return unfinished(RunResult::failed(RunResult::CreatePart, sumsPath, sums.error()));
+        if (!sums.file().writeAllAt(text.constData(), text.size(), 0))
+            return unfinished(RunResult::failed(RunResult::WriteFile, sumsPath, sums.file().error()));
+    }
     // Parts cut from a source that grew, shrank or was rewritten meanwhile
     // would not join back to what the source now holds; nor would parts of
     // a file that another one replaced under its name (an editor's save, a
@@ -209,7 +256,24 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         return unfinished(RunResult::failed(RunResult::Changed, request.source, 0));
     if (control.between)
         control.between(RunStep::BeforeNaming);
+    if (RunResult removal = removeOldChecksums(*folder, baseFileName, plan.oldChecksums); removal.outcome != RunResult::Finished) {
+        removal.oldSet = oldSetNow;
+        return removal;
+    }
     RunResult published = staging.publish(plan.oldSet);
+    if (published.outcome == RunResult::Finished && request.checksums) {
+        FinalAttributes attributes;
+        attributes.setMode = true;
+        attributes.mode = partModeFor(opened, throughLink, sums.file().statusAtOpen().group);
+        if (const int error = sums.commit(attributes, FileStatus{})) {
+            // The new parts are named and whole; only their list is missing.
+            const qint64 parts = published.parts;
+            published = RunResult::failed(error == EEXIST ? RunResult::ChecksumInTheWay : RunResult::WriteFile,
+                                          sumsPath, error);
+            published.parts = parts;
+            return published;
+        }
+    }
     if (published.outcome != RunResult::Finished && !plan.keepOldSet)
         published.oldSet = oldSetNow;
     if (published.outcome == RunResult::Finished) {

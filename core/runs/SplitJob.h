@@ -17,6 +17,8 @@ struct SplitRequest {
     QString targetFolder = {};
     // That folder as the plan opened it; null: the run opens it.
     std::shared_ptr<const Folder> target = nullptr;
+    // Write the set's checksum file (see ChecksumFile.h) with the parts.
+    bool checksums = false;
 };
 
 // The base name of the parts a request writes: the source itself, or the
@@ -38,5 +40,9 @@ QString splitBaseName(const SplitRequest& request);
 // change time, device or inode differs after the last part from what it
 // was at the start fails the run (Changed). A stop or a failure removes
 // what the run wrote, and the result's oldSet says whether the old set is
-// still there.
+// still there. The old set's checksum file goes with the old set, before
+// any of its parts; with request.checksums the new one is written under a
+// temporary name and takes its name only once the last part has its own,
+// so a split stopped, failed or killed at any point leaves no checksum
+// file, or one that matches the parts named.
 RunResult splitFile(const SplitRequest& request, RunControl& control);

@@ -71,7 +71,8 @@ QString splitAftermathText(const RunResult& result, Language language)
     case RunResult::WriteFile:
     case RunResult::ReadFile:
     case RunResult::Changed:
-        return GetTextOrDefault(QStringLiteral("IDS_88"), language);
+        // A checksum file that failed after the parts were named leaves them.
+        return result.parts > 0 ? QString() : GetTextOrDefault(QStringLiteral("IDS_88"), language);
     default:
         return {};
     }

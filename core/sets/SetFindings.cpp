@@ -51,6 +51,16 @@ SetFindings findingsOf(const QMap<qint64, qint64>& sizeByNumber)
     return found;
 }
 
+void addListedParts(SetFindings& findings, const QMap<qint64, qint64>& sizeByNumber, qint64 listedCount)
+{
+    const qint64 highest = sizeByNumber.isEmpty() ? 0 : sizeByNumber.lastKey();
+    if (listedCount <= highest)
+        return;
+    if (findings.firstMissing == 0)
+        findings.firstMissing = highest + 1;
+    findings.missingCount += listedCount - highest;
+}
+
 QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey)
 {
     QMap<qint64, qint64> sizes;

@@ -36,6 +36,10 @@ struct SetFindings {
 // Findings over the sizes of the parts present, by part number (1 to 9999).
 SetFindings findingsOf(const QMap<qint64, qint64>& sizeByNumber);
 
+// A set whose checksum file lists listedCount parts: those above the
+// highest part present are missing too, the last one included.
+void addListedParts(SetFindings& findings, const QMap<qint64, qint64>& sizeByNumber, qint64 listedCount);
+
 // The regular files of a survey by part number; a directory, pipe or the
 // like under a part's name is no part and leaves its number missing.
 QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey);

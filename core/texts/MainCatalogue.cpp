@@ -323,6 +323,42 @@ const TextCatalogue& mainCatalogue()
          "Caution: the result is smaller than the existing file."},
         // A name typed on the join page for which no part is there; the name follows below.
         {S::Strings, "IDS_123", "Zu diesem Namen wurden keine Teile gefunden", "No parts were found for this name"},
+
+        // The set's checksum file (NAME.parts.sha256): writing it, the join's
+        // check against it, and Check / --verify. Names follow on their own line
+        // unless the text ends in a quote.
+        {S::Strings, "IDS_260", "Unter dem Namen der Prüfsummen-Datei liegt eine andere Datei; sie bleibt, es wurde nichts geschrieben.",
+         "Another file has the checksum file's name; it stays, and nothing was written."},
+        {S::Strings, "IDS_261", "Die Prüfsummen-Datei des Satzes lässt sich nicht lesen oder ist keine.",
+         "The set's checksum file cannot be read or is not one."},
+        {S::Strings, "IDS_262", "Die Prüfsumme stimmt nicht (beschädigt oder aus einem anderen Satz); es wurde nichts ersetzt: '",
+         "The checksum does not match (damaged or from another set); nothing was replaced: '"},
+        {S::Strings, "IDS_263", "Alle Teile und das Ergebnis stimmen mit der Prüfsummen-Datei überein.",
+         "All parts and the result match the checksum file."},
+        {S::Strings, "IDS_264", "Prüfsummen-Datei schreiben (SHA-256)", "Write a checksum file (SHA-256)"},
+        {S::Strings, "IDS_265", "Mit Prüfsummen-Datei: %1 Teile", "With a checksum file: %1 parts"},
+        {S::Strings, "IDS_266", "Prüfen", "Check"},
+        {S::Strings, "IDS_267", "%1 von %2 Teilen sind in Ordnung.", "%1 of %2 parts are good."},
+        {S::Strings, "IDS_268", "Teil %1 fehlt.", "Part %1 is missing."},
+        {S::Strings, "IDS_269", "Teil %1 ist beschädigt.", "Part %1 is damaged."},
+        {S::Strings, "IDS_270", "Teil %1 lässt sich nicht lesen.", "Part %1 cannot be read."},
+        {S::Strings, "IDS_271", "Zu diesem Satz gibt es keine Prüfsummen-Datei.", "This set has no checksum file."},
+        {S::Strings, "IDS_272", "Ohne Prüfung kleben?", "Paste without checking?"},
+        {S::Strings, "IDS_273", "--no-verify klebt ohne Prüfung", "--no-verify pastes without checking"},
+        {S::Strings, "IDS_274", "eine Prüfsummen-Datei (SHA-256) mit den Teilen schreiben",
+         "write a checksum file (SHA-256) with the parts"},
+        {S::Strings, "IDS_275", "einen Satz gegen seine Prüfsummen-Datei prüfen, ohne etwas zu schreiben",
+         "check a set against its checksum file, writing nothing"},
+        {S::Strings, "IDS_276", "ohne Prüfung gegen die Prüfsummen-Datei kleben",
+         "paste without checking against the checksum file"},
+        {S::Strings, "IDS_277", "Alle %1 Teile stimmen mit der Prüfsummen-Datei überein.",
+         "All %1 parts match the checksum file."},
+        {S::Strings, "IDS_278", "Prüfsummen-Datei: ", "Checksum file: "},
+        {S::Strings, "IDS_279", "Prüfung abgebrochen.", "Check stopped."},
+        // IDS_265 and IDS_277 for a set of one part.
+        {S::Strings, "IDS_280", "Mit Prüfsummen-Datei: 1 Teil", "With a checksum file: 1 part"},
+        {S::Strings, "IDS_281", "Der eine Teil stimmt mit der Prüfsummen-Datei überein.",
+         "The one part matches the checksum file."},
     });
     return catalogue;
 }

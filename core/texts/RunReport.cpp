@@ -106,6 +106,21 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result, bo
         says = text("IDS_203");
         below = result.fileName;
         break;
+    case RunResult::ChecksumInTheWay:
+        says = text("IDS_260");
+        below = result.fileName;
+        break;
+    case RunResult::ChecksumUnreadable:
+        says = text("IDS_261");
+        below = result.fileName;
+        if (result.error != 0)
+            return explained(Notice{says, errorCaptionFor(result.error, text.language()), Notice::Icon::Error,
+                                    Notice::Buttons::Ok, below},
+                             text.language());
+        break;
+    case RunResult::Damaged:
+        says = quotedName(text("IDS_262"), result.fileName);
+        break;
     default:
         return std::nullopt;
     }
@@ -184,7 +199,8 @@ Notice joinNotice(const Texts& text, const RunResult& result, const QString& res
     switch (result.failure) {
     case RunResult::None:
         if (result.outcome == RunResult::Finished)
-            return {resultName, text("IDS_37"), Notice::Icon::Information};
+            return {resultName, text("IDS_37"), Notice::Icon::Information, Notice::Buttons::Ok,
+                    result.verified ? text("IDS_263") : QString()};
         return {text("IDS_22"), QString(), Notice::Icon::Warning};
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
@@ -330,6 +346,45 @@ Notice joinFinishNotice(const RunResult& result, Language language)
         below << text("IDS_223").arg(partCountText(result.deletedParts, language), partsFolder);
     if (result.keptParts > 0)
         below << text("IDS_207").arg(figureNumber(result.keptParts, language));
+    if (result.verified)
+        below << text("IDS_263");
     finish.informative = below.join(u'\n');
     return finish;
+}
+
+QStringList setCheckLines(const SetCheck& check, Language language)
+{
+    const Texts text(language);
+    const QLocale locale = figureLocale(language);
+    switch (check.checksums.status) {
+    case ChecksumRead::Absent:
+        return {text("IDS_271")};
+    case ChecksumRead::Unreadable:
+    case ChecksumRead::Malformed:
+        return {text("IDS_261"), check.checksums.path};
+    case ChecksumRead::Read:
+        break;
+    }
+    if (check.stopped)
+        return {text("IDS_279")};
+    QStringList lines;
+    constexpr qsizetype MaxNamed = 10;
+    for (qsizetype i = 0; i < check.parts.size() && lines.size() < MaxNamed; ++i) {
+        const QString number = locale.toString(i + 1);
+        switch (check.parts[i]) {
+        case SetCheck::Good: break;
+        case SetCheck::Missing: lines << text("IDS_268").arg(number); break;
+        case SetCheck::Damaged: lines << text("IDS_269").arg(number); break;
+        case SetCheck::Unreadable:
+            lines << text("IDS_270").arg(number) + QStringLiteral(" (") + errorCaptionFor(check.errors[i], language)
+                         + u')';
+            break;
+        }
+    }
+    const qint64 good = check.count(SetCheck::Good);
+    if (good == check.parts.size())
+        lines << (good == 1 ? text("IDS_281") : text("IDS_277").arg(locale.toString(good)));
+    else
+        lines << text("IDS_267").arg(locale.toString(good), locale.toString(qint64(check.parts.size())));
+    return lines;
 }

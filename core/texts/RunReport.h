@@ -3,6 +3,7 @@
 #include "Notice.h"
 #include "RunResult.h"
 #include "SplitStart.h"
+#include "SetCheck.h"
 #include "SysFile.h"
 #include "TextCatalogue.h"
 
@@ -72,3 +73,8 @@ Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language);
 // because they changed.
 Notice splitFinishNotice(const RunResult& result, Language language);
 Notice joinFinishNotice(const RunResult& result, Language language);
+// What Check and --verify say of a set: a line for each part that is not
+// good (missing, damaged, unreadable; the first ten, in order), then how
+// many of the listed parts are good, or that all are. A set without a
+// checksum file, or with one that cannot be read, gets that one line.
+QStringList setCheckLines(const SetCheck& check, Language language);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ChecksumFile.h"
+#include "RunResult.h"
+
+#include <QList>
+#include <QString>
+
+// A set read against its checksum file, without joining: what the join
+// page's Check and the batch's --verify report. Nothing is written.
+struct SetCheck {
+    enum State { Good, Missing, Damaged, Unreadable };
+    ChecksumRead checksums;  // Read: parts holds one state per listed part
+    QList<State> parts;      // part n's at index n - 1
+    QList<int> errors;       // why an Unreadable part could not be read
+    bool stopped = false;
+
+    qint64 count(State state) const { return parts.count(state); }
+    // Every listed part there and matching its digest.
+    bool allGood() const
+    {
+        return checksums.status == ChecksumRead::Read && !stopped && count(Good) == parts.size();
+    }
+};
+
+// Reads every part baseName's checksum file lists (links followed, named
+// pipes and the like count as Unreadable) and compares its SHA-256 with
+// the listed one. Progress and Stop as a run's.
+SetCheck checkSet(const QString& baseName, RunControl& control);
