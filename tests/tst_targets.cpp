@@ -233,19 +233,28 @@ private slots:
     void finishedMeansOnTheDisk_data()
     {
         QTest::addColumn<bool>("join");
-        QTest::newRow("split") << false;
-        QTest::newRow("join") << true;
+        QTest::addColumn<bool>("clones"); // the source on the XFS itself: parts share its blocks
+        QTest::newRow("split") << false << false;
+        QTest::newRow("join") << true << false;
+        QTest::newRow("split into clones") << false << true;
     }
     void finishedMeansOnTheDisk()
     {
         QFETCH(bool, join);
+        QFETCH(bool, clones);
         REQUIRE_ROOT("mounting XFS");
         QTemporaryDir dir;
         const QString image = dir.filePath("image");
         const QString mnt = dir.filePath("mnt");
         QVERIFY2(mountXfsImage(image, mnt), "mkfs.xfs (xfsprogs) or the mount of its image failed");
-        const QString source = dir.filePath("a.bin");
-        writeRandomFile(source, 44 << 20);
+        const QString original = dir.filePath("a.bin");
+        writeRandomFile(original, 44 << 20);
+        QString source = original;
+        if (clones) {
+            source = mnt + "/src/a.bin";
+            QVERIFY(QDir().mkpath(mnt + "/src") && QFile::copy(original, source));
+            QVERIFY(runTool("sync", {}));
+        }
         if (join)
             QVERIFY(runSplit(source, 4 << 20).outcome == RunResult::Finished);
         const RunResult run = join ? joinInto(source, mnt) : splitInto(source, 4 << 20, mnt);
@@ -256,13 +265,13 @@ private slots:
         QVERIFY(runTool("mount", {"-o", "loop", image, mnt}));
         const auto unmountLater = qScopeGuard([&] { runTool("umount", {mnt}); });
         if (join) {
-            QVERIFY(sameContent(mnt + "/a.bin", source));
+            QVERIFY(sameContent(mnt + "/a.bin", original));
         } else {
             QCOMPARE(setNames(mnt + "/a.bin").size(), 11);
             QByteArray joined;
             for (int n = 1; n <= 11; ++n)
                 joined += readFile(partFileName(mnt + "/a.bin", n));
-            QCOMPARE(joined, readFile(source));
+            QCOMPARE(joined, readFile(original));
         }
     }
 
