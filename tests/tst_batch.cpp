@@ -359,6 +359,14 @@ private slots:
             << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1
             << "Part 2 is damaged.\nPart 3 is missing.\n1 of 3 parts are good.\n" << ""
             << QStringList{"x.dd0001", "x.dd0002", "x.parts.sha256"};
+        // What the join refuses, the check does not call good.
+        QTest::newRow("verify, a part the checksum file does not list")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   writeRandomFile(dir + "/x.dd0004", 10);
+               })
+            << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1 << "Part 4 is damaged.\n3 of 4 parts are good.\n"
+            << "" << QStringList{"x.dd0001", "x.dd0002", "x.dd0003", "x.dd0004", "x.parts.sha256"};
         QTest::newRow("verify, no checksum file")
             << withTarget << QStringList{"--verify", "%D/x.dd0001"} << "en" << 3 << ""
             << "Parzello: This set has no checksum file.\n" << QStringList{};

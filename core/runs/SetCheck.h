@@ -10,7 +10,7 @@
 // page's Check and the batch's --verify report. Nothing is written.
 struct SetCheck {
     enum State { Good, Missing, Damaged, Unreadable };
-    ChecksumRead checksums;  // Read: parts holds one state per listed part
+    ChecksumRead checksums;  // Read: parts holds one state per listed part, then one for each beyond it up to the highest found
     QList<State> parts;      // part n's at index n - 1
     QList<int> errors;       // why an Unreadable part could not be read
     bool stopped = false;
@@ -25,5 +25,6 @@ struct SetCheck {
 
 // Reads every part baseName's checksum file lists (links followed, named
 // pipes and the like count as Unreadable) and compares its SHA-256 with
-// the listed one. Progress and Stop as a run's.
+// the listed one; a part found beyond the list is Damaged, as the join
+// refuses it. Progress and Stop as a run's.
 SetCheck checkSet(const QString& baseName, RunControl& control);
