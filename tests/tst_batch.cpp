@@ -367,6 +367,19 @@ private slots:
                })
             << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1 << "Part 4 is damaged.\n3 of 4 parts are good.\n"
             << "" << QStringList{"x.dd0001", "x.dd0002", "x.dd0003", "x.dd0004", "x.parts.sha256"};
+        // A list that cannot be read says where and why, as the join does.
+        QTest::newRow("verify, its folder missing")
+            << nothing << QStringList{"--verify", "%D/none/x.dd0001"} << "en" << 1 << ""
+            << "Parzello: The set's checksum file cannot be read or is not one.\n%D/none/x.parts.sha256 (Error2)\n"
+            << QStringList{};
+        QTest::newRow("verify, checksum file a folder")
+            << Setup([](const QString& dir) {
+                   writeParts(dir + "/x", {1000, 1000, 1000});
+                   QDir(dir).mkdir("x.parts.sha256");
+               })
+            << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1 << ""
+            << "Parzello: The set's checksum file cannot be read or is not one.\n%D/x.parts.sha256 (Error21)\n"
+            << checked;
         QTest::newRow("verify, no checksum file")
             << withTarget << QStringList{"--verify", "%D/x.dd0001"} << "en" << 3 << ""
             << "Parzello: This set has no checksum file.\n" << QStringList{};

@@ -5,6 +5,7 @@
 #include "PartSet.h"
 #include "SysFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,8 @@ SetCheck checkSet(const QString& baseName, RunControl& control)
     Folder folder;
     if (base.fileName().isEmpty() || !folder.open(base.path())) {
         check.checksums.status = ChecksumRead::Unreadable;
-        check.checksums.error = folder.error();
+        check.checksums.error = base.fileName().isEmpty() ? ENOENT : folder.error();
+        check.checksums.path = base.dir().filePath(checksumFileName(base.fileName()));
         return check;
     }
     check.checksums = readChecksumFile(folder, base.fileName());
