@@ -7,6 +7,7 @@
 #include "PartSet.h"
 #include "SetCheck.h"
 #include "SplitJob.h"
+#include "SplitStart.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -341,6 +342,35 @@ private slots:
     }
 
     // The list gets the parts' mode, never more than the source allows.
+    // The list takes a block of its own: a folder with room for the parts
+    // alone refuses the split before it starts, not once the parts are written.
+    void spaceForTheList_data()
+    {
+        QTest::addColumn<bool>("checksums");
+        QTest::addColumn<qint64>("freeBytes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("parts alone, room for them") << false << 3 * 4096LL << false;
+        QTest::newRow("with the list, room for the parts only") << true << 3 * 4096LL << true;
+        QTest::newRow("with the list, room for both") << true << 4 * 4096LL << false;
+    }
+    void spaceForTheList()
+    {
+        QFETCH(bool, checksums);
+        QFETCH(qint64, freeBytes);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("f");
+        writeRandomFile(source, 3 * 4096, 1);
+        Folder folder;
+        QVERIFY(folder.open(dir.path()));
+        const FakeVolumes volumes(VolumeInfo::Kind::Ordinary, freeBytes);
+        const SplitFolderPlan plan =
+            planSplitFolder(folder, "f", source, statusOf(source, true), 4096, {}, volumes, checksums);
+        QCOMPARE(plan.refusal.failure == RunResult::NoSpace, refused);
+        if (refused)
+            QCOMPARE(plan.refusal.needed, 4 * 4096LL);
+    }
+
     void modeOfTheList()
     {
         QTemporaryDir dir;
