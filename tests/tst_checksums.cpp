@@ -105,7 +105,13 @@ private slots:
         QTest::newRow("short digest") << QByteArray(63, 'a') + "  f.dd0001\n" << 1LL << 0LL;
         QTest::newRow("not hex") << QByteArray(64, 'g') + "  f.dd0001\n" << 1LL << 0LL;
         QTest::newRow("one blank") << QByteArray(64, 'a') + " f.dd0001\n" << 1LL << 0LL;
-        QTest::newRow("carriage return") << QByteArray(64, 'a') + "  f.dd0001\r\n" << 1LL << 0LL;
+        // As a Windows editor or a mail program saves it: sha256sum -c reads it.
+        QTest::newRow("CR LF line ends")
+            << QByteArray(64, 'a') + "  f.dd0001\r\n" + QByteArray(64, 'b') + "  f.dd0002\r\n"
+                   + QByteArray(64, 'c') + "  f\r\n"
+            << -1LL << 2LL;
+        QTest::newRow("two carriage returns") << QByteArray(64, 'a') + "  f.dd0001\r\r\n" << 1LL << 0LL;
+        QTest::newRow("a carriage return in the name") << QByteArray(64, 'a') + "  f.dd\r0001\n" << 1LL << 0LL;
         QTest::newRow("an empty line") << a + "\n" + b << 2LL << 0LL;
         QTest::newRow("a line too long") << a + QByteArray(64, 'a') + "  " + QByteArray(5000, 'f') + "\n" << 2LL << 0LL;
         QTest::newRow("a bad escape") << "\\" + line('a', "f.dd\\x001") << 1LL << 0LL;
