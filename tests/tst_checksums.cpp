@@ -218,6 +218,40 @@ private slots:
         QCOMPARE(setNames(source), (QStringList{"f.dd0001", "f.dd0002"}));
     }
 
+    // The old list rewritten in place while the split copies (the user
+    // listing the parts anew) is no longer the old set's: it stays.
+    void oldListRewrittenMeanwhile_data()
+    {
+        QTest::addColumn<bool>("checksums");
+        QTest::newRow("split with checksums") << true;
+        QTest::newRow("split without") << false;
+    }
+    void oldListRewrittenMeanwhile()
+    {
+        QFETCH(bool, checksums);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("f");
+        writeRandomFile(source, 3000, 1);
+        QCOMPARE(splitWithSums(source, 1000).outcome, RunResult::Finished);
+        const QString list = dir.filePath("f.parts.sha256");
+        QByteArray mine = readFile(list);
+        mine.replace(0, 4, "0000");
+        RunControl control;
+        control.between = [&](RunStep step) {
+            if (step != RunStep::BeforeNaming)
+                return;
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(mine);
+        };
+        SplitRequest request{source, 1000, {}};
+        request.checksums = checksums;
+        const RunResult run = splitFile(request, control);
+        QCOMPARE(run.failure, checksums ? RunResult::ChecksumInTheWay : RunResult::None);
+        QCOMPARE(readFile(list), mine);
+        QCOMPARE(setNames(source).size(), 3);
+    }
+
     // A split stopped in the middle, or killed before its parts are named,
     // leaves no checksum file that disagrees with the parts named.
     void stoppedSplit()
