@@ -16,7 +16,7 @@ struct SetCheck {
     bool stopped = false;
 
     qint64 count(State state) const { return parts.count(state); }
-    // Every listed part there and matching its digest.
+    // Every listed part there and matching its digest, and none beyond them.
     bool allGood() const
     {
         return checksums.status == ChecksumRead::Read && !stopped && count(Good) == parts.size();
