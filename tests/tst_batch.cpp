@@ -359,6 +359,65 @@ private slots:
             << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1
             << "Part 2 is damaged.\nPart 3 is missing.\n1 of 3 parts are good.\n" << ""
             << QStringList{"x.dd0001", "x.dd0002", "x.parts.sha256"};
+        // What the join refuses, the check does not call good.
+        QTest::newRow("verify, a part the checksum file does not list")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   writeRandomFile(dir + "/x.dd0004", 10);
+               })
+            << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1 << "Part 4 is damaged.\n3 of 4 parts are good.\n"
+            << "" << QStringList{"x.dd0001", "x.dd0002", "x.dd0003", "x.dd0004", "x.parts.sha256"};
+        // A list that cannot be read says where and why, as the join does.
+        QTest::newRow("verify, its folder missing")
+            << nothing << QStringList{"--verify", "%D/none/x.dd0001"} << "en" << 1 << ""
+            << "Parzello: The set's checksum file cannot be read or is not one.\n%D/none/x.parts.sha256 (Error2)\n"
+            << QStringList{};
+        QTest::newRow("verify, checksum file a folder")
+            << Setup([](const QString& dir) {
+                   writeParts(dir + "/x", {1000, 1000, 1000});
+                   QDir(dir).mkdir("x.parts.sha256");
+               })
+            << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1 << ""
+            << "Parzello: The set's checksum file cannot be read or is not one.\n%D/x.parts.sha256 (Error21)\n"
+            << checked;
+        // What another user may put under the list's or a part's name: read
+        // without waiting, and never taken for a list or a good part.
+        const QString notOne = "Parzello: The set's checksum file cannot be read or is not one.\n%D/x.parts.sha256";
+        QTest::newRow("verify, checksum file a named pipe")
+            << Setup([](const QString& dir) {
+                   writeParts(dir + "/x", {1000, 1000, 1000});
+                   QVERIFY(makeFifo(dir + "/x.parts.sha256"));
+               })
+            << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1 << "" << notOne + " (Error22)\n" << checked;
+        QTest::newRow("join, checksum file a link to /dev/zero")
+            << Setup([](const QString& dir) {
+                   writeParts(dir + "/x", {1000, 1000, 1000});
+                   QVERIFY(QFile::link("/dev/zero", dir + "/x.parts.sha256"));
+               })
+            << QStringList{"--join", "%D/x.dd0001"} << "en" << 3 << "" << notOne + " (Error22)\n" << checked;
+        QTest::newRow("join, checksum file of zeros, sparse and too large")
+            << Setup([](const QString& dir) {
+                   writeParts(dir + "/x", {1000, 1000, 1000});
+                   QFile list(dir + "/x.parts.sha256");
+                   QVERIFY(list.open(QIODevice::WriteOnly) && list.resize(qint64(64) << 20));
+               })
+            << QStringList{"--join", "%D/x.dd0001"} << "en" << 3 << "" << notOne + "\n" << checked;
+        QTest::newRow("verify, part 2 a named pipe")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   QFile::remove(dir + "/x.dd0002");
+                   QVERIFY(makeFifo(dir + "/x.dd0002"));
+               })
+            << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1
+            << "Part 2 cannot be read. (Error22)\n2 of 3 parts are good.\n" << "" << checked;
+        QTest::newRow("verify, part 3 a folder")
+            << Setup([](const QString& dir) {
+                   writeCheckedSet(dir + "/x");
+                   QFile::remove(dir + "/x.dd0003");
+                   QDir(dir).mkdir("x.dd0003");
+               })
+            << QStringList{"--verify", "%D/x.dd0001"} << "en" << 1
+            << "Part 3 cannot be read. (Error21)\n2 of 3 parts are good.\n" << "" << checked;
         QTest::newRow("verify, no checksum file")
             << withTarget << QStringList{"--verify", "%D/x.dd0001"} << "en" << 3 << ""
             << "Parzello: This set has no checksum file.\n" << QStringList{};

@@ -7,6 +7,7 @@
 #include "PartSet.h"
 #include "SetCheck.h"
 #include "SplitJob.h"
+#include "SplitStart.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -104,7 +105,13 @@ private slots:
         QTest::newRow("short digest") << QByteArray(63, 'a') + "  f.dd0001\n" << 1LL << 0LL;
         QTest::newRow("not hex") << QByteArray(64, 'g') + "  f.dd0001\n" << 1LL << 0LL;
         QTest::newRow("one blank") << QByteArray(64, 'a') + " f.dd0001\n" << 1LL << 0LL;
-        QTest::newRow("carriage return") << QByteArray(64, 'a') + "  f.dd0001\r\n" << 1LL << 0LL;
+        // As a Windows editor or a mail program saves it: sha256sum -c reads it.
+        QTest::newRow("CR LF line ends")
+            << QByteArray(64, 'a') + "  f.dd0001\r\n" + QByteArray(64, 'b') + "  f.dd0002\r\n"
+                   + QByteArray(64, 'c') + "  f\r\n"
+            << -1LL << 2LL;
+        QTest::newRow("two carriage returns") << QByteArray(64, 'a') + "  f.dd0001\r\r\n" << 1LL << 0LL;
+        QTest::newRow("a carriage return in the name") << QByteArray(64, 'a') + "  f.dd\r0001\n" << 1LL << 0LL;
         QTest::newRow("an empty line") << a + "\n" + b << 2LL << 0LL;
         QTest::newRow("a line too long") << a + QByteArray(64, 'a') + "  " + QByteArray(5000, 'f') + "\n" << 2LL << 0LL;
         QTest::newRow("a bad escape") << "\\" + line('a', "f.dd\\x001") << 1LL << 0LL;
@@ -209,6 +216,40 @@ private slots:
         QCOMPARE(refused.failure, RunResult::ChecksumInTheWay);
         QCOMPARE(readFile(dir.filePath("f.parts.sha256")), mine);
         QCOMPARE(setNames(source), (QStringList{"f.dd0001", "f.dd0002"}));
+    }
+
+    // The old list rewritten in place while the split copies (the user
+    // listing the parts anew) is no longer the old set's: it stays.
+    void oldListRewrittenMeanwhile_data()
+    {
+        QTest::addColumn<bool>("checksums");
+        QTest::newRow("split with checksums") << true;
+        QTest::newRow("split without") << false;
+    }
+    void oldListRewrittenMeanwhile()
+    {
+        QFETCH(bool, checksums);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("f");
+        writeRandomFile(source, 3000, 1);
+        QCOMPARE(splitWithSums(source, 1000).outcome, RunResult::Finished);
+        const QString list = dir.filePath("f.parts.sha256");
+        QByteArray mine = readFile(list);
+        mine.replace(0, 4, "0000");
+        RunControl control;
+        control.between = [&](RunStep step) {
+            if (step != RunStep::BeforeNaming)
+                return;
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(mine);
+        };
+        SplitRequest request{source, 1000, {}};
+        request.checksums = checksums;
+        const RunResult run = splitFile(request, control);
+        QCOMPARE(run.failure, checksums ? RunResult::ChecksumInTheWay : RunResult::None);
+        QCOMPARE(readFile(list), mine);
+        QCOMPARE(setNames(source).size(), 3);
     }
 
     // A split stopped in the middle, or killed before its parts are named,
@@ -341,6 +382,35 @@ private slots:
     }
 
     // The list gets the parts' mode, never more than the source allows.
+    // The list takes a block of its own: a folder with room for the parts
+    // alone refuses the split before it starts, not once the parts are written.
+    void spaceForTheList_data()
+    {
+        QTest::addColumn<bool>("checksums");
+        QTest::addColumn<qint64>("freeBytes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("parts alone, room for them") << false << 3 * 4096LL << false;
+        QTest::newRow("with the list, room for the parts only") << true << 3 * 4096LL << true;
+        QTest::newRow("with the list, room for both") << true << 4 * 4096LL << false;
+    }
+    void spaceForTheList()
+    {
+        QFETCH(bool, checksums);
+        QFETCH(qint64, freeBytes);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("f");
+        writeRandomFile(source, 3 * 4096, 1);
+        Folder folder;
+        QVERIFY(folder.open(dir.path()));
+        const FakeVolumes volumes(VolumeInfo::Kind::Ordinary, freeBytes);
+        const SplitFolderPlan plan =
+            planSplitFolder(folder, "f", source, statusOf(source, true), 4096, {}, volumes, checksums);
+        QCOMPARE(plan.refusal.failure == RunResult::NoSpace, refused);
+        if (refused)
+            QCOMPARE(plan.refusal.needed, 4 * 4096LL);
+    }
+
     void modeOfTheList()
     {
         QTemporaryDir dir;

@@ -93,14 +93,24 @@ SplitFolderPlan planSplitFolder(const Folder& folder, const QString& baseFileNam
     // Blocks are shared only with a source on the same file system.
     if (plan.volume.kind == VolumeInfo::Kind::SharesExtents && !(source.identity.device == folder.status().identity.device))
         plan.volume.kind = VolumeInfo::Kind::Ordinary;
-    plan.refusal = checkSplitTarget(sourceName, source, partSize, plan.oldSet, plan.volume, copy.allowKernelCopy);
+    // The list's size is known before any digest: its lines differ only in them.
+    qint64 listBytes = 0;
+    if (checksums && count > 0) {
+        ChecksumList list;
+        list.parts.fill(QByteArray(32, '\0'), count);
+        list.whole = QByteArray(32, '\0');
+        listBytes = checksumFileText(baseFileName, list).size();
+    }
+    plan.refusal = checkSplitTarget(sourceName, source, partSize, plan.oldSet, plan.volume, copy.allowKernelCopy,
+                                    listBytes);
     if (plan.refusal.outcome != RunResult::Finished) {
         // What does not fit is the parts, in this folder.
         plan.refusal.fileName = folder.filePath(partFileName(baseFileName, 1));
         return plan;
     }
     plan.keepOldSet = plan.oldSet.isEmpty()
-                      || checkSplitTarget(sourceName, source, partSize, {}, plan.volume, copy.allowKernelCopy).outcome
+                      || checkSplitTarget(sourceName, source, partSize, {}, plan.volume, copy.allowKernelCopy,
+                                          listBytes).outcome
                              == RunResult::Finished;
     return plan;
 }

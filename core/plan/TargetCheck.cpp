@@ -55,7 +55,8 @@ qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize)
 }
 
 RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus, qint64 partSize,
-                           const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy)
+                           const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy,
+                           qint64 listBytes)
 {
     const qint64 total = sourceStatus.size;
     // The source of a split on a FAT drive is itself smaller than 4 GiB, so
@@ -69,12 +70,13 @@ RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus
     if (clones(info, kernelCopy) && (partSize % info.blockSize == 0 || count <= 1))
         return {};
 
-    qint64 needed = splitDiskSize(total, partSize, info.blockSize);
+    const qint64 list = listBytes > 0 ? roundUp(listBytes, info.blockSize) : 0;
+    qint64 needed = splitDiskSize(total, partSize, info.blockSize) + list;
     if (needed <= info.freeBytes)
         return {};
     // Every copy path keeps the holes of a sparse source: each part then
     // takes the source's blocks in its range and at most one block more.
-    needed = qMin(needed, sourceStatus.allocated + count * info.blockSize);
+    needed = qMin(needed, sourceStatus.allocated + count * info.blockSize + list);
     // An old part there may be a clone whose blocks the source still holds:
     // removing it need not free anything.
     qint64 freed = 0;

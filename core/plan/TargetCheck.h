@@ -23,9 +23,11 @@ qint64 splitDiskSize(qint64 total, qint64 partSize, qint64 blockSize);
 // reports a full disk there. Other part sizes are copied and counted, and
 // removing an old set there is taken to free nothing, as its parts may
 // share the source's blocks. A sparse source is measured by the blocks it
-// has, as every copy path keeps its holes. Returns Finished or the refusal.
+// has, as every copy path keeps its holes. listBytes: a checksum file
+// written beside the parts (0: none). Returns Finished or the refusal.
 RunResult checkSplitTarget(const QString& source, const FileStatus& sourceStatus, qint64 partSize,
-                           const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy);
+                           const QList<SetEntry>& oldSet, const VolumeInfo& info, bool kernelCopy,
+                           qint64 listBytes = 0);
 
 // Checks, before a join writes its temporary file, that the folder has
 // room for the whole result beside whatever file has its name now (where

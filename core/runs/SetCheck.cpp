@@ -5,7 +5,9 @@
 #include "PartSet.h"
 #include "SysFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -20,7 +22,8 @@ SetCheck checkSet(const QString& baseName, RunControl& control)
     Folder folder;
     if (base.fileName().isEmpty() || !folder.open(base.path())) {
         check.checksums.status = ChecksumRead::Unreadable;
-        check.checksums.error = folder.error();
+        check.checksums.error = base.fileName().isEmpty() ? ENOENT : folder.error();
+        check.checksums.path = base.dir().filePath(checksumFileName(base.fileName()));
         return check;
     }
     check.checksums = readChecksumFile(folder, base.fileName());
@@ -64,6 +67,18 @@ SetCheck checkSet(const QString& baseName, RunControl& control)
         const QByteArray found = digest.result();
         if (check.parts[i] == SetCheck::Good && found != check.checksums.list.parts[i])
             check.parts[i] = SetCheck::Damaged;
+    }
+    // Parts beyond the list are none of the set it proves, and the join
+    // refuses them: they count as damaged, a gap up to them as missing.
+    QList<qint64> beyond;
+    for (const SetEntry& entry : findSetEntries(folder, base.fileName())) {
+        if (const qint64 number = partNumberOf(entry.name); number > count)
+            beyond.append(number);
+    }
+    const qint64 highest = beyond.isEmpty() ? count : *std::max_element(beyond.cbegin(), beyond.cend());
+    for (qint64 number = count + 1; number <= highest; ++number) {
+        check.parts.append(beyond.contains(number) ? SetCheck::Damaged : SetCheck::Missing);
+        check.errors.append(0);
     }
     return check;
 }

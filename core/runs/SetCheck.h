@@ -10,13 +10,13 @@
 // page's Check and the batch's --verify report. Nothing is written.
 struct SetCheck {
     enum State { Good, Missing, Damaged, Unreadable };
-    ChecksumRead checksums;  // Read: parts holds one state per listed part
+    ChecksumRead checksums;  // Read: parts holds one state per listed part, then one for each beyond it up to the highest found
     QList<State> parts;      // part n's at index n - 1
     QList<int> errors;       // why an Unreadable part could not be read
     bool stopped = false;
 
     qint64 count(State state) const { return parts.count(state); }
-    // Every listed part there and matching its digest.
+    // Every listed part there and matching its digest, and none beyond them.
     bool allGood() const
     {
         return checksums.status == ChecksumRead::Read && !stopped && count(Good) == parts.size();
@@ -25,5 +25,6 @@ struct SetCheck {
 
 // Reads every part baseName's checksum file lists (links followed, named
 // pipes and the like count as Unreadable) and compares its SHA-256 with
-// the listed one. Progress and Stop as a run's.
+// the listed one; a part found beyond the list is Damaged, as the join
+// refuses it. Progress and Stop as a run's.
 SetCheck checkSet(const QString& baseName, RunControl& control);

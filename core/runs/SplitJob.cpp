@@ -72,8 +72,10 @@ RunResult removeOldChecksums(const Folder& folder, const QString& baseFileName, 
 {
     if (old.status != ChecksumRead::Read)
         return {};
-    const int error = folder.removeIfSame(checksumFileName(baseFileName), old.entry.identity);
-    if (error != 0 && error != ENOENT)
+    // Written to since the plan read it, it is someone's new list, not the
+    // old set's: it stays (and a new list then does not take its name).
+    const int error = folder.removeIfUnchanged(checksumFileName(baseFileName), old.entry.identity, old.entry.changed);
+    if (error != 0 && error != ENOENT && error != ESTALE)
         return RunResult::failed(RunResult::DeleteOldSet, old.path, error);
     return {};
 }

@@ -127,7 +127,14 @@ ChecksumParse parseChecksumFile(const QByteArray& text, const QString& baseFileN
         } else {
             name = given.toByteArray();
         }
-        const int number = numberOfName(name, base);
+        int number = numberOfName(name, base);
+        // A line ending in CR LF, as Windows saves text: sha256sum reads the
+        // name without the CR. A name that itself ends in CR (written as it
+        // is) still reads as written.
+        if (number < 0 && name.endsWith('\r')) {
+            name.chop(1);
+            number = numberOfName(name, base);
+        }
         const QByteArray digest = QByteArray::fromHex(hex.toByteArray());
         if (number < 0)
             return bad(lineNumber);

@@ -34,8 +34,9 @@ QByteArray checksumFileText(const QString& baseFileName, const ChecksumList& lis
 // most MaxChecksumLines lines of at most MaxChecksumLineLength bytes, each
 // a digest and a name that is exactly one of this set's part names (parts
 // 1..n, each once, none left out) or the whole file's name (at most once),
-// never a path. ok false, with the first line that is wrong (1-based; 0:
-// the file as a whole, such as one listing no part), otherwise.
+// never a path; a line may end in CR LF, as sha256sum allows. ok false,
+// with the first line that is wrong (1-based; 0: the file as a whole, such
+// as one listing no part), otherwise.
 struct ChecksumParse {
     bool ok = false;
     qint64 badLine = 0;

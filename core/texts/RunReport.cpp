@@ -361,6 +361,9 @@ QStringList setCheckLines(const SetCheck& check, Language language)
         return {text("IDS_271")};
     case ChecksumRead::Unreadable:
     case ChecksumRead::Malformed:
+        if (check.checksums.error != 0)
+            return {text("IDS_261"), check.checksums.path + QStringLiteral(" (")
+                                         + errorCaptionFor(check.checksums.error, language) + u')'};
         return {text("IDS_261"), check.checksums.path};
     case ChecksumRead::Read:
         break;

@@ -76,5 +76,6 @@ Notice joinFinishNotice(const RunResult& result, Language language);
 // What Check and --verify say of a set: a line for each part that is not
 // good (missing, damaged, unreadable; the first ten, in order), then how
 // many of the listed parts are good, or that all are. A set without a
-// checksum file, or with one that cannot be read, gets that one line.
+// checksum file gets that one line; one that cannot be read, that line and
+// its path with the error.
 QStringList setCheckLines(const SetCheck& check, Language language);
