@@ -149,10 +149,10 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
         line.outcome = CommandLine::Outcome::Verify;
         for (const char* other : {"into", "force", "delete-parts", "no-verify", "checksums"}) {
             if (parser.isSet(QLatin1String(other)))
-                return fail(text("IDS_155") + QStringLiteral("--") + QLatin1String(other));
+                return fail(text("IDS_282") + QStringLiteral("--") + QLatin1String(other));
         }
         if (sizeChoices != 0)
-            return fail(text("IDS_160"));
+            return fail(text("IDS_282") + QStringLiteral("--size, --parts, --preset"));
         return line;
     }
     if (split) {
@@ -161,7 +161,7 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
         line.force = parser.isSet(QStringLiteral("force"));
         for (const char* joinOnly : {"delete-parts", "no-verify"}) {
             if (parser.isSet(QLatin1String(joinOnly)))
-                return fail(text("IDS_155") + QStringLiteral("--") + QLatin1String(joinOnly));
+                return fail(text("IDS_284") + QStringLiteral("--") + QLatin1String(joinOnly));
         }
         if (sizeChoices != 1)
             return fail(text("IDS_157"));
@@ -184,7 +184,7 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
     if (sizeChoices != 0)
         return fail(text("IDS_160"));
     if (parser.isSet(QStringLiteral("checksums")))
-        return fail(text("IDS_155") + QStringLiteral("--checksums"));
+        return fail(text("IDS_283") + QStringLiteral("--checksums"));
     line.noVerify = parser.isSet(QStringLiteral("no-verify"));
     line.force = parser.isSet(QStringLiteral("force"));
     line.deleteParts = parser.isSet(QStringLiteral("delete-parts"));

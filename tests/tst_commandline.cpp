@@ -173,6 +173,20 @@ private slots:
                                         << qint64(0) << -1 << "" << "" << "--join takes no";
         QTest::newRow("split with delete-parts") << QStringList{"--split", "a", "--size", "1", "--delete-parts"} << fail
                                                  << qint64(0) << qint64(0) << -1 << "" << "" << "goes only with";
+        QTest::newRow("verify and join") << QStringList{"--verify", "a.dd0001", "--join", "a.dd0001"} << fail
+                                         << qint64(0) << qint64(0) << -1 << "" << ""
+                                         << "--split, --join and --verify exclude each other";
+        QTest::newRow("verify with size") << QStringList{"--verify", "a.dd0001", "--size", "1K"} << fail << qint64(0)
+                                          << qint64(0) << -1 << "" << ""
+                                          << "--verify takes a part and --quiet only, not: --size";
+        QTest::newRow("verify with into") << QStringList{"--verify", "a.dd0001", "--into", "x"} << fail << qint64(0)
+                                          << qint64(0) << -1 << "" << ""
+                                          << "--verify takes a part and --quiet only, not: --into";
+        QTest::newRow("join with checksums") << QStringList{"--join", "a.dd0001", "--checksums"} << fail << qint64(0)
+                                             << qint64(0) << -1 << "" << "" << "goes only with --split: --checksums";
+        QTest::newRow("split with no-verify") << QStringList{"--split", "a", "--size", "1", "--no-verify"} << fail
+                                              << qint64(0) << qint64(0) << -1 << "" << ""
+                                              << "goes only with --join: --no-verify";
         QTest::newRow("force alone") << QStringList{"--force", "a.bin"} << fail << qint64(0) << qint64(0) << -1
                                      << "" << "" << "goes only with --split or --join: --force";
         QTest::newRow("batch and a file") << QStringList{"--split", "a", "--size", "1", "b"} << fail << qint64(0)

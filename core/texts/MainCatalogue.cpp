@@ -189,11 +189,15 @@ const TextCatalogue& mainCatalogue()
          "no progress and no success message"},
         {S::Strings, "IDS_154", "unbekannte Vorgabe (fat32, cd, dvd, mail): ", "unknown preset (fat32, cd, dvd, mail): "},
         {S::Strings, "IDS_155", "nur mit --split oder --join sinnvoll: ", "goes only with --split or --join: "},
-        {S::Strings, "IDS_156", "--split und --join schließen sich aus", "--split and --join exclude each other"},
+        {S::Strings, "IDS_156", "--split, --join und --verify schließen sich aus", "--split, --join and --verify exclude each other"},
         {S::Strings, "IDS_157", "--split braucht genau eines von --size, --parts, --preset",
          "--split needs exactly one of --size, --parts, --preset"},
         {S::Strings, "IDS_158", "keine gültige Größe: ", "not a valid size: "},
         {S::Strings, "IDS_159", "keine gültige Teilezahl (1 bis 9999): ", "not a valid number of parts (1 to 9999): "},
+        // An option the chosen form does not take: the option follows.
+        {S::Strings, "IDS_282", "--verify nimmt nur einen Teil und --quiet, nicht: ", "--verify takes a part and --quiet only, not: "},
+        {S::Strings, "IDS_283", "nur mit --split sinnvoll: ", "goes only with --split: "},
+        {S::Strings, "IDS_284", "nur mit --join sinnvoll: ", "goes only with --join: "},
         {S::Strings, "IDS_160", "--join nimmt kein --size, --parts oder --preset",
          "--join takes no --size, --parts or --preset"},
         // A join that would replace a file, without --force: the name follows.
