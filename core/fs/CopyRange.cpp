@@ -78,13 +78,7 @@ void pushToDisk(SysFile& out, qint64 end, qint64& unpushed, bool all)
     unpushed = 0;
 }
 
-// Copies the range stretch of data by stretch of data with copyData, and
-// skips the holes of a sparse input: the output gets a hole there by not
-// being written, and a resize where the range ends in one, so it reads the
-// same zeros. copyData(chunk, stop) copies up to chunk bytes at the current
-// offsets and returns how many, or 0 with stop set to how the whole copy
-// ends (Failed with the outcome filled in, or Unsupported to hand the rest
-// to another path).
+// A hole skipped still counts for the digest of the data: as its zeros.
 void feedZeros(const CopyOptions& options, qint64 n)
 {
     static const QByteArray zeros(64 << 10, '\0');
@@ -92,6 +86,13 @@ void feedZeros(const CopyOptions& options, qint64 n)
         options.onData(zeros.constData(), qMin<qint64>(n, zeros.size()));
 }
 
+// Copies the range stretch of data by stretch of data with copyData, and
+// skips the holes of a sparse input: the output gets a hole there by not
+// being written, and a resize where the range ends in one, so it reads the
+// same zeros. copyData(chunk, stop) copies up to chunk bytes at the current
+// offsets and returns how many, or 0 with stop set to how the whole copy
+// ends (Failed with the outcome filled in, or Unsupported to hand the rest
+// to another path).
 template <typename CopyData>
 Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
                        qint64 maxChunk, const CopyProgress& progress, CopyOutcome& outcome, CopyData&& copyData,
@@ -110,9 +111,11 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
     const auto advance = [&](qint64 n, bool data) {
         if (data) {
             unpushed += n;
-            pushToDisk(out, outOffset + n, unpushed, false);
+            if (options.pushWrites)
+                pushToDisk(out, outOffset + n, unpushed, false);
         } else {
-            pushToDisk(out, outOffset, unpushed, true);
+            if (options.pushWrites)
+                pushToDisk(out, outOffset, unpushed, true);
             if (options.onData)
                 feedZeros(options, n);
         }

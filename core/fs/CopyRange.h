@@ -23,6 +23,11 @@ struct CopyOptions {
     // are whole blocks (or whose end is the input's end) is then cloned in
     // one call instead of copied.
     qint64 cloneBlockSize = 0;
+    // Ask the disk to start writing every few megabytes while the copy goes
+    // on (see pushToDisk). A join's one result gains by it; a split, whose
+    // parts are flushed in a thread of their own while the next is copied,
+    // was slower with it (the pushed writes compete with the source's reads).
+    bool pushWrites = true;
     // Sees every byte copied, in order, as it was read (a hole as zeros),
     // for a digest of the data: on the read/write path from its buffer;
     // after a kernel copy or a clone the range is read once more from the

@@ -183,6 +183,7 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     CopyOptions copy = request.copy;
     // Parts of whole blocks share the source's blocks where the file system can.
     copy.cloneBlockSize = plan.volume.kind == VolumeInfo::Kind::SharesExtents ? plan.volume.blockSize : 0;
+    copy.pushWrites = false; // the flusher overlaps the writeback instead
     // Each part's digest is taken on the copying thread, the whole file's
     // on another, from the very bytes the parts were written from.
     Sha256 partDigest;
