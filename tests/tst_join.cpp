@@ -306,7 +306,7 @@ private slots:
     // Where parts of whole blocks are cloned the space check is left to the
     // copy itself; where they would not be (the kernel's copy is off) it
     // applies.
-    void spaceCheckSkippedWhereBlocksAreShared()
+    void noSpaceCheckWhereBlocksAreShared()
     {
         QTemporaryDir dir;
         const QString result = splitAside(dir, 3 * 8192, 8192);
