@@ -60,22 +60,23 @@ bool nextExtent(SysFile& in, qint64 inOffset, Extent& extent)
 }
 
 // Every run flushes what it wrote before it names it. Asking the disk to
-// start writing every few megabytes lets it write while the copy goes on,
-// instead of all of it in the flush at the end; errors are left to that
-// flush. unpushed is what was written, and not yet pushed, up to end; it
-// is pushed once it reaches PushEvery, or at once with all.
+// start writing each stretch of PushEvery bytes once it is written lets it
+// write while the copy goes on, instead of all of it in the flush at the
+// end; errors are left to that flush. The stretches are fixed by the
+// output's offsets alone, so the many small copies of a join's parts into
+// one result push it as one long copy does.
 constexpr qint64 PushEvery = 8 << 20;
-void pushToDisk(SysFile& out, qint64 end, qint64& unpushed, bool all)
+void pushToDisk(SysFile& out, qint64 from, qint64 to)
 {
-    if (unpushed == 0 || (!all && unpushed < PushEvery))
+    const qint64 done = to / PushEvery * PushEvery;
+    const qint64 start = from / PushEvery * PushEvery;
+    if (done <= start)
         return;
 #ifdef SYNC_FILE_RANGE_WRITE
-    ::sync_file_range(out.fd(), off64_t(end - unpushed), off64_t(unpushed), SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(out.fd(), off64_t(start), off64_t(done - start), SYNC_FILE_RANGE_WRITE);
 #else
     Q_UNUSED(out);
-    Q_UNUSED(end);
 #endif
-    unpushed = 0;
 }
 
 // A hole skipped still counts for the digest of the data: as its zeros.
@@ -107,18 +108,11 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
         }
         return step;
     };
-    qint64 unpushed = 0;
     const auto advance = [&](qint64 n, bool data) {
-        if (data) {
-            unpushed += n;
-            if (options.pushWrites)
-                pushToDisk(out, outOffset + n, unpushed, false);
-        } else {
-            if (options.pushWrites)
-                pushToDisk(out, outOffset, unpushed, true);
-            if (options.onData)
-                feedZeros(options, n);
-        }
+        if (options.pushWrites)
+            pushToDisk(out, outOffset, outOffset + n);
+        if (!data && options.onData)
+            feedZeros(options, n);
         inOffset += n;
         outOffset += n;
         remaining -= n;
