@@ -111,12 +111,20 @@ for signal in INT TERM HUP; do
 done
 echo "Ctrl+C, SIGTERM and SIGHUP stop the run: no temporary, no lock"
 
-# The batch and --version need nothing but the program; the window is a module
-# beside it (or where the install puts it), and without it the window's start
-# says so and fails.
+# --version needs nothing but the executable; the batch needs the program
+# module beside it (or where the install puts it), and the window its own
+# module: without it the window's start says so and fails.
 mkdir alone && cp "$BIN" alone/parzello
+PROGRAM_BIN="$BIN"
 BIN="$DIR/w/alone/parzello"
 expect 0 --version
+[ "$OUT" = "$("$PROGRAM_BIN" --version)" ] || fail "--version alone says otherwise: $OUT"
+expect 1 --split a.bin --size 1M --into alone
+grep -q 'installation is incomplete, missing: .*alone/.*parzello-program' <<<"$ERR" \
+  || fail "no word that the program module is missing: $ERR"
+[ "$(ls alone)" = parzello ] || fail "without its module the program wrote: $(ls alone)"
+echo "the executable alone: --version, and a word that the program module is missing"
+cp "$(dirname "$PROGRAM_BIN")/parzello-program.so" alone/
 expect 0 --split a.bin --size 1M --into alone --quiet
 cmp -s alone/a.bin.dd0001 a.bin.dd0001 || fail "the program alone split otherwise"
 expect 1

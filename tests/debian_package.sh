@@ -56,7 +56,7 @@ for f in usr/bin/parzello usr/share/applications/$ID.desktop usr/share/metainfo/
          usr/share/doc/parzello/copyright usr/share/doc/parzello/changelog.gz usr/share/man/man1/parzello.1.gz \
          usr/share/kio/servicemenus/$ID.cut.desktop usr/share/kio/servicemenus/$ID.paste.desktop \
          usr/share/nemo/actions/$ID.cut.nemo_action usr/share/nemo/actions/$ID.paste.nemo_action \
-         usr/lib/parzello/parzello-window.so; do
+         usr/lib/parzello/parzello-window.so usr/lib/parzello/parzello-program.so; do
   [ -f "$OUT/root/$f" ] || fail "the package lacks /$f"
 done
 file "$OUT/root/usr/bin/parzello" | grep -q ', stripped' || fail "the binary is not stripped"
