@@ -1,6 +1,7 @@
 #include "CopyRange.h"
 
 #include "SysFile.h"
+#include "WriteBehind.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -66,12 +67,16 @@ bool nextExtent(SysFile& in, qint64 inOffset, Extent& extent)
 // output's offsets alone, so the many small copies of a join's parts into
 // one result push it as one long copy does.
 constexpr qint64 PushEvery = 8 << 20;
-void pushToDisk(SysFile& out, qint64 from, qint64 to)
+void pushToDisk(SysFile& out, qint64 from, qint64 to, WriteBehind* behind)
 {
     const qint64 done = to / PushEvery * PushEvery;
     const qint64 start = from / PushEvery * PushEvery;
     if (done <= start)
         return;
+    if (behind) {
+        behind->pushUpTo(done);
+        return;
+    }
 #ifdef SYNC_FILE_RANGE_WRITE
     ::sync_file_range(out.fd(), off64_t(start), off64_t(done - start), SYNC_FILE_RANGE_WRITE);
 #else
@@ -110,7 +115,7 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
     };
     const auto advance = [&](qint64 n, bool data) {
         if (options.pushWrites)
-            pushToDisk(out, outOffset, outOffset + n);
+            pushToDisk(out, outOffset, outOffset + n, options.writeBehind);
         if (!data && options.onData)
             feedZeros(options, n);
         inOffset += n;

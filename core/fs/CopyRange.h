@@ -4,6 +4,7 @@
 #include <functional>
 
 class SysFile;
+class WriteBehind;
 
 struct CopyOptions {
     // Let the kernel copy (copy_file_range, clones) where it can; off forces
@@ -28,6 +29,8 @@ struct CopyOptions {
     // parts are flushed in a thread of their own while the next is copied,
     // was slower with it (the pushed writes compete with the source's reads).
     bool pushWrites = true;
+    // Where set, the pushes are made from its thread instead of the copy's.
+    WriteBehind* writeBehind = nullptr;
     // Sees every byte copied, in order, as it was read (a hole as zeros),
     // for a digest of the data: on the read/write path from its buffer;
     // after a kernel copy or a clone the range is read once more from the
