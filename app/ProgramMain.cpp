@@ -30,8 +30,13 @@ int openWindow(const QStringList& candidates, int& argc, char** argv, const QLis
     QString why;
     for (const QString& path : candidates) {
         QLibrary module(path);
-        if (!QFileInfo::exists(path)) // QLibrary would try other names and folders
+        const QFileInfo file(path);
+        if (!file.exists()) // QLibrary would try other names and folders
             continue;
+        if (!file.isFile()) { // opening a named pipe put there would wait forever
+            why = path;
+            break;
+        }
         if (auto windowMain = reinterpret_cast<WindowMainFunction>(module.resolve(WindowMainSymbol)))
             return windowMain(argc, argv, rawArguments, line);
         why = module.errorString();

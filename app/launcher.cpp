@@ -8,6 +8,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -85,8 +86,14 @@ PathString widen(const char* text) { return text; }
 
 ProgramMainFunction openProgram(const PathString& path, std::string& why)
 {
-    if (::access(path.c_str(), F_OK) != 0)
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
         return nullptr;
+    // Only a file: opening a named pipe put there would wait forever.
+    if (!S_ISREG(status.st_mode)) {
+        why = "not a file";
+        return nullptr;
+    }
     // Its own copy of the core binds to itself, not to anything loaded later.
     if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL))
         if (auto entry = reinterpret_cast<ProgramMainFunction>(::dlsym(module, ProgramMainSymbol)))

@@ -124,10 +124,17 @@ grep -q 'installation is incomplete, missing: .*alone/.*parzello-program' <<<"$E
   || fail "no word that the program module is missing: $ERR"
 [ "$(ls alone)" = parzello ] || fail "without its module the program wrote: $(ls alone)"
 echo "the executable alone: --version, and a word that the program module is missing"
+mkfifo alone/parzello-program.so
+expect 1 --split a.bin --size 1M --into alone
+grep -q 'parzello-program.so (not a file)' <<<"$ERR" || fail "a pipe in the module's place: $ERR"
+rm alone/parzello-program.so
 cp "$(dirname "$PROGRAM_BIN")/parzello-program.so" alone/
 expect 0 --split a.bin --size 1M --into alone --quiet
 cmp -s alone/a.bin.dd0001 a.bin.dd0001 || fail "the program alone split otherwise"
 expect 1
 grep -q 'installation is incomplete' <<<"$ERR" || fail "no word that the window module is missing: $ERR"
+mkfifo alone/parzello-window.so
+expect 1
+grep -q 'installation is incomplete.*parzello-window.so' <<<"$ERR" || fail "a pipe in the window module's place: $ERR"
 echo "without the window module: the batch runs, the window says it is missing"
 echo "PASSED"
