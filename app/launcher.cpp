@@ -129,6 +129,8 @@ int main(int argc, char* argv[])
     std::fputs("Parzello: Die Installation ist unvollständig, es fehlt / The installation is incomplete, missing: ",
                stderr);
     printPath(reported);
-    std::fprintf(stderr, " (%s)\n", why.empty() ? "-" : why.c_str());
+    if (!why.empty())
+        std::fprintf(stderr, " (%s)", why.c_str());
+    std::fputs("\n", stderr);
     return ExitFailed;
 }
