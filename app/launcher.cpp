@@ -1,6 +1,7 @@
 #include "ProgramMain.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -67,19 +68,42 @@ void printPath(const PathString& path) { std::fwprintf(stderr, L"%ls", path.c_st
 #else
 using PathString = std::string;
 
-PathString programFolder(const char* argv0)
+// Without /proc (a chroot), the program is found as the shell found it: a
+// name without a slash through PATH, never in the current folder, where
+// anyone could have put a module of that name.
+std::string programPath(const char* argv0)
 {
-    std::string path;
 #ifdef __linux__
     char buffer[4096];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
     if (length > 0 && size_t(length) < sizeof buffer)
-        path.assign(buffer, size_t(length));
+        return std::string(buffer, size_t(length));
 #endif
-    if (path.empty() && argv0)
-        path = argv0;
+    if (!argv0 || !*argv0)
+        return {};
+    if (std::strchr(argv0, '/'))
+        return argv0;
+    const char* path = std::getenv("PATH");
+    for (const char* start = path ? path : ""; *start;) {
+        const char* end = std::strchr(start, ':');
+        const std::string folder(start, end ? size_t(end - start) : std::strlen(start));
+        if (!folder.empty() && folder[0] == '/') {
+            const std::string candidate = folder + '/' + argv0;
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        if (!end)
+            break;
+        start = end + 1;
+    }
+    return {};
+}
+
+PathString programFolder(const char* argv0)
+{
+    const std::string path = programPath(argv0);
     const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 PathString widen(const char* text) { return text; }
@@ -112,16 +136,22 @@ int main(int argc, char* argv[])
     if (isVersionRequest(argc, argv))
         return printVersion();
     const PathString folder = programFolder(argc > 0 ? argv[0] : nullptr);
-    const PathString candidates[] = {folder + widen(PARZELLO_PROGRAM_MODULE),
-                                     folder + widen(PARZELLO_MODULE_DIR "/" PARZELLO_PROGRAM_MODULE)};
     std::string why;
-    PathString reported = candidates[1];
-    for (const PathString& path : candidates) {
-        if (const ProgramMainFunction programMain = openProgram(path, why))
-            return programMain(argc, argv);
-        if (!why.empty()) { // there, but not loadable: that is the news
-            reported = path;
-            break;
+    PathString reported = widen(PARZELLO_PROGRAM_MODULE);
+    if (folder.empty()) {
+        // Never looked for in the current folder instead.
+        why = "the program's own folder is unknown";
+    } else {
+        const PathString candidates[] = {folder + widen(PARZELLO_PROGRAM_MODULE),
+                                         folder + widen(PARZELLO_MODULE_DIR "/" PARZELLO_PROGRAM_MODULE)};
+        reported = candidates[1];
+        for (const PathString& path : candidates) {
+            if (const ProgramMainFunction programMain = openProgram(path, why))
+                return programMain(argc, argv);
+            if (!why.empty()) { // there, but not loadable: that is the news
+                reported = path;
+                break;
+            }
         }
     }
     // Without the module there is no catalogue to say it in the user's

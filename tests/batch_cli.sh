@@ -137,4 +137,24 @@ mkfifo alone/parzello-window.so
 expect 1
 grep -q 'installation is incomplete.*parzello-window.so' <<<"$ERR" || fail "a pipe in the window module's place: $ERR"
 echo "without the window module: the batch runs, the window says it is missing"
+
+# Without /proc the program finds its folder as the shell found it, through
+# PATH, and never takes a module from the current folder (anyone's folder).
+if [ "$(id -u)" -ne 0 ]; then
+  skip_case "hiding /proc in a mount namespace of its own needs root"
+else
+  mkdir -p planted && printf 'not a module\n' >planted/parzello-program.so
+  noproc() { # noproc COMMAND...: run from planted/, with /proc hidden and the program on PATH
+    RC=0
+    (cd planted && timeout 60 unshare -m sh -c 'mount -t tmpfs none /proc && exec "$@"' sh \
+      env PATH="$DIR/w/alone:/usr/bin:/bin" LANG=en_US.UTF-8 "$@" >"$DIR/out" 2>"$DIR/err") || RC=$?
+    ERR="$(cat "$DIR/err")"
+  }
+  noproc parzello --split ../a.bin --size 1M --into ../alone --force --quiet
+  [ "$RC" = 0 ] || fail "without /proc, started through PATH: exit $RC: $ERR"
+  noproc bash -c 'exec -a parzello-unknown "$0" --split ../a.bin --size 1M' "$DIR/w/alone/parzello"
+  grep -q "parzello-program.so (the program's own folder is unknown)" <<<"$ERR" \
+    || fail "without /proc and not on PATH: $ERR"
+  echo "without /proc: the module is found through PATH, never in the current folder"
+fi
 echo "PASSED"
