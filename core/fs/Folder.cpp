@@ -28,17 +28,35 @@ Folder::~Folder()
 #endif
 }
 
+// As QDir(path).filePath(name), with the folder's part made once: a set
+// of thousands of parts joins it to every name.
+void Folder::setPath(const QString& path)
+{
+    m_path = path;
+    m_joinPrefix.clear();
+    if (!path.isEmpty()) {
+        m_joinPrefix = QDir(path).path();
+        if (!m_joinPrefix.endsWith(u'/'))
+            m_joinPrefix += u'/';
+    }
+}
+
 QString Folder::filePath(const QString& name) const
 {
-    if (m_path.isEmpty())
+#ifdef Q_OS_WIN
+    const bool absolute = QDir::isAbsolutePath(name);
+#else
+    const bool absolute = name.startsWith(u'/');
+#endif
+    if (m_joinPrefix.isEmpty() || absolute)
         return name;
-    return QDir(m_path).filePath(name);
+    return m_joinPrefix + name;
 }
 
 #ifdef Q_OS_WIN
 bool Folder::open(const QString& path)
 {
-    m_path = path;
+    setPath(path);
     const FileStatus status = ::statusOf(path.isEmpty() ? QStringLiteral(".") : path, true);
     m_opened = status.kind == FileKind::Directory;
     m_error = m_opened ? 0 : status.kind == FileKind::Missing ? ENOENT : ENOTDIR;
@@ -98,7 +116,7 @@ bool Folder::open(const QString& path)
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    m_path = path;
+    setPath(path);
     const QByteArray native = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
     // O_NONBLOCK: a pipe under the name must not make the open wait.
     m_fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

@@ -68,8 +68,11 @@ public:
     bool mayReplace(const FileStatus& entry) const;
 
 private:
+    void setPath(const QString& path);
+
     int m_fd = -1;
     bool m_opened = false; // Windows
     QString m_path;
+    QString m_joinPrefix; // the path and a slash; empty for the current folder
     mutable int m_error = 0;
 };

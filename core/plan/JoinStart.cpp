@@ -43,7 +43,7 @@ JoinRequest joinRequestFor(const QString& result, const SetSurvey& survey, const
     request.partAllocated = QList<qint64>(survey.count, -1);
     // Part n is the entry whose suffix reads n with four digits.
     for (const SetEntry& entry : survey.entries) {
-        const qint64 number = partNumberOf(QFileInfo(entry.path).fileName());
+        const qint64 number = partNumberOf(entryName(entry));
         if (number >= 1 && number <= survey.count && entry.kind == SetEntry::RegularFile) {
             request.partSizes[number - 1] = entry.size;
             request.partAllocated[number - 1] = entry.allocated;

@@ -50,6 +50,11 @@ bool looksLikePartName(const QString& fileName)
     return partNumberOf(fileName) > 0;
 }
 
+QString entryName(const SetEntry& entry)
+{
+    return entry.name.isEmpty() ? QFileInfo(entry.path).fileName() : entry.name;
+}
+
 QList<SetEntry> findSetEntries(const QString& baseName)
 {
     const QFileInfo base(baseName);
@@ -76,6 +81,7 @@ QList<SetEntry> findSetEntries(const Folder& folder, const QString& baseFileName
     QStringList names = folder.namesStartingWith(baseFileName + QStringLiteral(".dd"));
     names.removeIf([&](const QString& name) { return !isSetMember(name, baseFileName); });
     names.sort();
+    entries.reserve(names.size());
     for (const QString& name : std::as_const(names)) {
         const FileStatus own = folder.statusOf(name, false);
         if (own.kind == FileKind::Missing && (own.error == ENOENT || own.error == 0)) // gone since the folder was read
@@ -92,7 +98,7 @@ QList<SetEntry> findSetEntries(const Folder& folder, const QString& baseFileName
                 entry.kind = SetEntry::RegularFile;
             }
         }
-        entries.append(entry);
+        entries.append(std::move(entry));
     }
     return entries;
 }

@@ -43,6 +43,9 @@ struct SetEntry {
     bool isLink() const { return own.kind == FileKind::Link; }
 };
 
+// The entry's name in its folder (from its path where no name was kept).
+QString entryName(const SetEntry& entry);
+
 // Every entry of the base name's folder that belongs to its set, whatever
 // its kind (hidden files and directories included), sorted by name. Only
 // the folder's names are read; only the members are looked up.

@@ -67,7 +67,7 @@ QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey)
     for (const SetEntry& entry : survey.entries) {
         if (entry.kind != SetEntry::RegularFile)
             continue;
-        const int number = partNumberOf(QFileInfo(entry.path).fileName());
+        const int number = partNumberOf(entryName(entry));
         if (number >= 1)
             sizes.insert(number, entry.size);
     }
