@@ -48,6 +48,7 @@ FIELDS="$(dpkg-deb -f "$DEB" Package Version Maintainer Depends)"
 grep -qx "Version: $VERSION" <<<"$FIELDS" || fail "wrong version: $FIELDS"
 grep -q 'libqt6widgets6 (>= ' <<<"$FIELDS" || fail "the library dependencies were not computed: $FIELDS"
 grep -q 'libqt6svg6' <<<"$FIELDS" || fail "the SVG plugins are not a dependency"
+grep -q 'libssl3' <<<"$FIELDS" || fail "libcrypto, opened when a checksum is taken, is not a dependency"
 
 dpkg-deb -x "$DEB" "$OUT/root"
 ID=org.parzello.Parzello

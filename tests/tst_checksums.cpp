@@ -81,6 +81,17 @@ private slots:
         QCOMPARE(background.result(), digestOf(data));
     }
 
+    // Where the build found libcrypto, a digest must not quietly fall back
+    // to QtCore's hash, which is some 15 times slower.
+    void libcryptoLoads()
+    {
+#ifdef EXPECT_LIBCRYPTO
+        QCOMPARE(QByteArray(sha256Backend()), QByteArray("libcrypto"));
+#else
+        QCOMPARE(QByteArray(sha256Backend()), QByteArray("QCryptographicHash"));
+#endif
+    }
+
     void parse_data()
     {
         QTest::addColumn<QByteArray>("text");

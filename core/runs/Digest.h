@@ -5,9 +5,10 @@
 #include <memory>
 
 // SHA-256 over data given in pieces. Built on OpenSSL's libcrypto where it
-// was found (it uses the processor's SHA instructions: on the machine the
-// README names it hashed about 1.5 GB/s against QCryptographicHash's 40 MB/s),
-// else on QCryptographicHash.
+// was found at build time and loads when the first digest is taken (it uses
+// the processor's SHA instructions: on the machine the README names it
+// hashed about 1.5 GB/s against QCryptographicHash's 40 MB/s), else on
+// QCryptographicHash.
 class Sha256 {
 public:
     Sha256();
@@ -45,6 +46,9 @@ private:
     struct Worker;
     std::unique_ptr<Worker> m_worker;
 };
+
+// Which of the two takes the digests: "libcrypto" or "QCryptographicHash".
+const char* sha256Backend();
 
 // Lower-case hexadecimal, as sha256sum prints a digest.
 QByteArray digestHex(const QByteArray& digest);
