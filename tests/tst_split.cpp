@@ -263,22 +263,38 @@ private slots:
     }
 
     // A full disk during the copy, found by the copy itself: the run removes
-    // what it wrote. The check before the run is left out here.
+    // what it wrote. The check before the run is left out here. On one file
+    // system the kernel copies; onto another, sendfile or read/write.
+    void fullDiskDuringCopy_data()
+    {
+        QTest::addColumn<bool>("otherFileSystem");
+        QTest::addColumn<bool>("allowKernelCopy");
+        QTest::newRow("same file system") << false << true;
+        QTest::newRow("onto another, sendfile") << true << true;
+        QTest::newRow("onto another, read/write") << true << false;
+    }
     void fullDiskDuringCopy()
     {
+        QFETCH(bool, otherFileSystem);
+        QFETCH(bool, allowKernelCopy);
+        QTemporaryDir sourceDir;
         QTemporaryDir dir;
         if (!mountSmallTmpfs(dir.path()))
             QSKIP("cannot mount a small tmpfs here");
-        const QString source = dir.filePath("a.bin");
-        writeRandomFile(source, 1200 * 1024);
+        const QString source = (otherFileSystem ? sourceDir : dir).filePath("a.bin");
+        writeRandomFile(source, otherFileSystem ? 2400 * 1024 : 1200 * 1024); // more than the 2 MiB free
         RunControl control;
-        const RunResult result = splitFile({source, 512 * 1024, {}, fakeVolumes(VolumeInfo::Kind::Unknown)}, control);
+        CopyOptions copy;
+        copy.allowKernelCopy = allowKernelCopy;
+        SplitRequest request{source, 512 * 1024, copy, fakeVolumes(VolumeInfo::Kind::Unknown)};
+        request.targetFolder = dir.path();
+        const RunResult result = splitFile(request, control);
         const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         unmount(dir.path());
         QCOMPARE(result.failure, RunResult::WriteFile);
         QCOMPARE(result.error, ENOSPC);
-        QVERIFY(result.fileName != partFileName(source, 1));
-        QCOMPARE(left, QStringList({"a.bin"}));
+        QVERIFY(result.fileName != partFileName(dir.filePath("a.bin"), 1));
+        QCOMPARE(left, otherFileSystem ? QStringList() : QStringList({"a.bin"}));
     }
 
     // The free space is checked before the old set is deleted: what the
