@@ -213,6 +213,8 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
                 stop = Step::Failed;
             } else {
                 stop = Step::Unsupported;
+                outcome.copyFileRangeRefused = outcome.copied == 0 && n < 0
+                                               && (errno == EXDEV || errno == EOPNOTSUPP || errno == ENOSYS);
             }
             return 0;
         }
@@ -320,10 +322,12 @@ CopyOutcome copyRange(SysFile& in, qint64 inOffset, SysFile& out, qint64 outOffs
             return outcome;
     }
     if (options.allowKernelCopy) {
-        switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome, options)) {
-        case Step::Copied: return outcome;
-        case Step::Failed: return outcome;
-        case Step::Unsupported: break;
+        if (options.tryCopyFileRange) {
+            switch (kernelCopy(in, inOffset, out, outOffset, remaining, progress, outcome, options)) {
+            case Step::Copied: return outcome;
+            case Step::Failed: return outcome;
+            case Step::Unsupported: break;
+            }
         }
         switch (sendfileCopy(in, inOffset, out, outOffset, remaining, progress, outcome, options)) {
         case Step::Copied: return outcome;

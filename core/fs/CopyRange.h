@@ -24,6 +24,9 @@ struct CopyOptions {
     // are whole blocks (or whose end is the input's end) is then cloned in
     // one call instead of copied.
     qint64 cloneBlockSize = 0;
+    // Off once the kernel refused copy_file_range between the run's two
+    // folders (another file system): each part would only be refused again.
+    bool tryCopyFileRange = true;
     // Ask the disk to start writing every few megabytes while the copy goes
     // on (see pushToDisk). A join's one result gains by it; a split, whose
     // parts are flushed in a thread of their own while the next is copied,
@@ -47,6 +50,9 @@ struct CopyOutcome {
     // The whole range was cloned: nothing was written, only blocks shared.
     bool cloned = false;
     bool cloneRefused = false;
+    // copy_file_range was refused for these two files as such (EXDEV and
+    // the like), before anything was copied.
+    bool copyFileRangeRefused = false;
 };
 
 // Called after each block with the bytes of that block; returning false

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 qint64 sumOf(const QList<qint64>& sizes)
@@ -70,13 +71,15 @@ RunResult copyParts(const Folder& folder, const QString& baseFileName, const QLi
                     const QString& outName, CopyOptions copy, RunControl& control, PartsSeen& seen,
                     const ChecksumList* verify)
 {
-    Sha256 partDigest;
+    // Made only to verify: the first digest loads libcrypto.
+    std::optional<Sha256> partDigest;
     std::unique_ptr<BackgroundSha256> wholeDigest;
     if (verify) {
+        partDigest.emplace();
         if (!verify->whole.isEmpty())
             wholeDigest = std::make_unique<BackgroundSha256>();
         copy.onData = [&](const char* data, qint64 size) {
-            partDigest.add(data, size);
+            partDigest->add(data, size);
             if (wholeDigest)
                 wholeDigest->add(data, size);
         };
@@ -115,6 +118,8 @@ RunResult copyParts(const Folder& folder, const QString& baseFileName, const QLi
         const CopyOutcome copied = copyRange(part, 0, out, offset, expected, copy, progress);
         if (copied.cloneRefused)
             copy.cloneBlockSize = 0;
+        if (copied.copyFileRangeRefused)
+            copy.tryCopyFileRange = false;
         switch (copied.status) {
         case CopyOutcome::Done:
             break;
@@ -136,7 +141,7 @@ RunResult copyParts(const Folder& folder, const QString& baseFileName, const QLi
         // The change time too: no one can set it back after writing.
         if (after.size != expected || !(after.modified == status.modified) || !(after.changed == status.changed))
             return RunResult::failed(RunResult::Changed, partName(), 0);
-        if (verify && (i >= verify->parts.size() || partDigest.result() != verify->parts[i]))
+        if (verify && (i >= verify->parts.size() || partDigest->result() != verify->parts[i]))
             return RunResult::failed(RunResult::Damaged, partName(), 0);
     }
     if (wholeDigest && wholeDigest->result() != verify->whole)

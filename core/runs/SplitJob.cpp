@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 // What tells whether an open file changed: its size and modification time,
@@ -185,17 +186,20 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     copy.cloneBlockSize = plan.volume.kind == VolumeInfo::Kind::SharesExtents ? plan.volume.blockSize : 0;
     copy.pushWrites = false; // the flusher overlaps the writeback instead
     // Each part's digest is taken on the copying thread, the whole file's
-    // on another, from the very bytes the parts were written from.
-    Sha256 partDigest;
+    // on another, from the very bytes the parts were written from. Neither
+    // is made without checksums (the first digest loads libcrypto).
+    std::optional<Sha256> partDigest;
     std::unique_ptr<BackgroundSha256> wholeDigest;
     ChecksumList sumList;
     if (request.checksums) {
+        partDigest.emplace();
         wholeDigest = std::make_unique<BackgroundSha256>();
         copy.onData = [&](const char* data, qint64 size) {
-            partDigest.add(data, size);
+            partDigest->add(data, size);
             wholeDigest->add(data, size);
         };
     }
+    const quint32 mask = creationMask();
     SplitStaging staging(*folder, baseFileName);
     PartFlusher flusher; // after staging: its parts are closed before staging removes any
     PercentTracker tracker(control, total);
@@ -212,6 +216,8 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         const CopyOutcome copied = copyRange(source, offset, part, 0, length, copy, progress);
         if (copied.cloneRefused)
             copy.cloneBlockSize = 0;
+        if (copied.copyFileRangeRefused)
+            copy.tryCopyFileRange = false;
         offset += copied.copied;
         switch (copied.status) {
         case CopyOutcome::Done:
@@ -226,10 +232,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
             return unfinished(stopped(RunResult::Untouched));
         }
         if (request.checksums)
-            sumList.parts.append(partDigest.result());
+            sumList.parts.append(partDigest->result());
         // On the disk before it is named: a finished split is one that
         // survives a stick pulled at the finish notice.
-        const quint32 mode = partModeFor(opened, throughLink, part.statusAtOpen().group);
+        const quint32 mode = partModeFor(opened, throughLink, part.statusAtOpen().group, mask);
         flusher.add(std::move(owned), name, mode, copied.cloned);
         if (flusher.failedYet())
             break;
@@ -267,7 +273,7 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     if (published.outcome == RunResult::Finished && request.checksums) {
         FinalAttributes attributes;
         attributes.setMode = true;
-        attributes.mode = partModeFor(opened, throughLink, sums.file().statusAtOpen().group);
+        attributes.mode = partModeFor(opened, throughLink, sums.file().statusAtOpen().group, mask);
         if (const int error = sums.commit(attributes, FileStatus{})) {
             // The new parts are named and whole; only their list is missing.
             const qint64 parts = published.parts;

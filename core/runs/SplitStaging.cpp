@@ -42,9 +42,9 @@ int removeStaleSplitTemporaries(const QString& baseName)
     return Temporaries(folder, base.fileName()).removeStale(true);
 }
 
-quint32 partModeFor(const FileStatus& source, bool throughLink, quint32 partGroup)
+quint32 partModeFor(const FileStatus& source, bool throughLink, quint32 partGroup, quint32 mask)
 {
-    quint32 mode = source.mode & 0666 & ~creationMask();
+    quint32 mode = source.mode & 0666 & ~mask;
     if (throughLink)
         mode &= ~quint32(0044);
     if (partGroup != source.group)

@@ -67,8 +67,9 @@ int removeStaleSplitTemporaries(const QString& baseName);
 // reached through a symbolic link gives no read bits to group or others
 // (what made its target private may be a folder on the way there), and the
 // group's read bit stays only where the part's group is the source's.
-// Parts stay 0600 until they are complete.
-quint32 partModeFor(const FileStatus& source, bool throughLink, quint32 partGroup);
+// Parts stay 0600 until they are complete. mask is creationMask(), read
+// once per run (reading it costs a file read).
+quint32 partModeFor(const FileStatus& source, bool throughLink, quint32 partGroup, quint32 mask);
 
 // The line the notice after a stopped or failed split adds about what is
 // on disk now (old set kept; old set deleted and no new parts; no parts
