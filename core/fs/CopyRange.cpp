@@ -186,19 +186,20 @@ bool readBack(SysFile& in, qint64 offset, qint64 length, const CopyOptions& opti
     return true;
 }
 
-// The kernel refuses some pairs of files (other file systems, pipes and devices,
-// old kernels) or returns 0 where data remains; the read/write path then
-// takes over. Errors that say nothing about which side failed are also left
-// to that path, which reports them against the right file.
-Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
-                const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options)
+// Copies with a kernel call, call(chunk) at the current offsets (-1 and
+// errno on failure). The kernel refuses some pairs of files (other file
+// systems, pipes and devices, old kernels) or returns 0 where data remains;
+// the next path then takes over. Errors that say nothing about which side
+// failed are also left to the later paths, which report them against the
+// right file.
+template <typename Call>
+Step kernelCopyWith(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
+                    const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options, Call&& call)
 {
     std::unique_ptr<char[]> buffer;
-    const auto copyFileRange = [&](qint64 chunk, Step& stop) -> qint64 {
+    const auto copyData = [&](qint64 chunk, Step& stop) -> qint64 {
         for (;;) {
-            loff_t inOff = loff_t(inOffset);
-            loff_t outOff = loff_t(outOffset);
-            const ssize_t n = ::copy_file_range(in.fd(), &inOff, out.fd(), &outOff, size_t(chunk), 0);
+            const ssize_t n = call(chunk);
             if (n > 0 && options.onData && !readBack(in, inOffset, n, options, buffer, outcome)) {
                 stop = Step::Failed;
                 return 0;
@@ -213,14 +214,27 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
                 stop = Step::Failed;
             } else {
                 stop = Step::Unsupported;
-                outcome.copyFileRangeRefused = outcome.copied == 0 && n < 0
-                                               && (errno == EXDEV || errno == EOPNOTSUPP || errno == ENOSYS);
             }
             return 0;
         }
     };
-    return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, copyFileRange,
+    return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, copyData,
                              options);
+}
+
+Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
+                const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options)
+{
+    return kernelCopyWith(in, inOffset, out, outOffset, remaining, progress, outcome, options, [&](qint64 chunk) {
+        loff_t inOff = loff_t(inOffset);
+        loff_t outOff = loff_t(outOffset);
+        const ssize_t n = ::copy_file_range(in.fd(), &inOff, out.fd(), &outOff, size_t(chunk), 0);
+        const int error = errno;
+        if (n < 0 && outcome.copied == 0 && (error == EXDEV || error == EOPNOTSUPP || error == ENOSYS))
+            outcome.copyFileRangeRefused = true;
+        errno = error;
+        return n;
+    });
 }
 
 // Between two file systems the kernel refuses copy_file_range (EXDEV) but
@@ -229,39 +243,16 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
 // 1 GiB into a tmpfs or an XFS on the machine the README names). Its
 // writes go through a pipe's pages, so they are small, as the read/write
 // path's are. sendfile writes at the output's file position, which is set
-// before each call (holes move the offsets without writing). Errors are
-// handled as copy_file_range's are.
+// before each call (holes move the offsets without writing).
 Step sendfileCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
                   const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options)
 {
-    std::unique_ptr<char[]> buffer;
-    const auto send = [&](qint64 chunk, Step& stop) -> qint64 {
-        if (::lseek(out.fd(), off_t(outOffset), SEEK_SET) != off_t(outOffset)) {
-            stop = Step::Unsupported;
-            return 0;
-        }
-        for (;;) {
-            off_t inOff = off_t(inOffset);
-            const ssize_t n = ::sendfile(out.fd(), in.fd(), &inOff, size_t(chunk));
-            if (n > 0 && options.onData && !readBack(in, inOffset, n, options, buffer, outcome)) {
-                stop = Step::Failed;
-                return 0;
-            }
-            if (n > 0)
-                return n;
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) {
-                outcome.status = CopyOutcome::WriteFailed;
-                outcome.error = errno;
-                stop = Step::Failed;
-            } else {
-                stop = Step::Unsupported;
-            }
-            return 0;
-        }
-    };
-    return copySkippingHoles(in, inOffset, out, outOffset, remaining, KernelChunk, progress, outcome, send, options);
+    return kernelCopyWith(in, inOffset, out, outOffset, remaining, progress, outcome, options, [&](qint64 chunk) {
+        if (::lseek(out.fd(), off_t(outOffset), SEEK_SET) != off_t(outOffset))
+            return ssize_t(-1);
+        off_t inOff = off_t(inOffset);
+        return ::sendfile(out.fd(), in.fd(), &inOff, size_t(chunk));
+    });
 }
 
 // Shares the input's blocks with the output where both offsets are whole
