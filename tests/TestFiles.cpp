@@ -154,6 +154,17 @@ bool runTool(const QString& program, const QStringList& args)
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+bool unmountTool(const QString& mountPoint)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (runTool("umount", {mountPoint}))
+            return true;
+        QThread::msleep(300);
+    }
+    runTool("umount", {"-l", mountPoint});
+    return false;
+}
+
 bool mountSmallTmpfs(const QString& dir, const char* size)
 {
     const QByteArray options = QByteArray("size=") + size;

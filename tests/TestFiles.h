@@ -84,6 +84,11 @@ quint32 modeOf(const QString& path);
 
 // Runs a tool, killed after a minute; true when it ran and succeeded.
 bool runTool(const QString& program, const QStringList& args);
+// Unmounts what a test mounted at mountPoint. Another process that has just
+// entered the folder (or a namespace that copied the mount) can keep it busy
+// for a moment: it is tried again for a few seconds, then detached lazily,
+// so no mount outlives the test; false where only the lazy one worked.
+bool unmountTool(const QString& mountPoint);
 
 // Mounts a tmpfs of the given size on dir (root only); false where refused.
 bool mountSmallTmpfs(const QString& dir, const char* size = "2m");

@@ -133,7 +133,7 @@ private slots:
         const QStringList oldSet = setNames(source);
         const RunResult second = splitFile({source, 6000000, {}}, control);
         const QStringList after = setNames(source);
-        runTool("umount", {mnt});
+        unmountTool(mnt);
 
         QCOMPARE(first.outcome, RunResult::Finished);
         QVERIFY(filled);

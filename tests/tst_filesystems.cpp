@@ -37,7 +37,7 @@ bool mountImage(const QTemporaryDir& dir, const QString& mkfs, const QStringList
 
 void unmountImage(const QTemporaryDir& dir)
 {
-    runTool("umount", {dir.filePath("mnt")});
+    unmountTool(dir.filePath("mnt"));
 }
 
 bool kernelKnows(const QString& type)

@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(beside.outcome, RunResult::Failed); // the source's own folder cannot take parts
 
         const RunResult run = splitInto(ro + "/disk.img", 30000, dir.filePath("out"));
-        runTool("umount", {ro});
+        unmountTool(ro);
         QCOMPARE(run.outcome, RunResult::Finished);
         QCOMPARE(setNames(dir.filePath("out/disk.img")),
                  (QStringList{"disk.img.dd0001", "disk.img.dd0002", "disk.img.dd0003", "disk.img.dd0004"}));
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(runTool("mount", {"--bind", dir.filePath("out"), ro}));
         QVERIFY(runTool("mount", {"-o", "remount,bind,ro", ro}));
         const RunResult back = joinInto(ro + "/disk.img", dir.path());
-        runTool("umount", {ro});
+        unmountTool(ro);
         QCOMPARE(back.outcome, RunResult::Finished);
         QVERIFY(sameContent(dir.filePath("disk.img"), dir.filePath("data/disk.img")));
     }
@@ -261,9 +261,9 @@ private slots:
         QCOMPARE(run.outcome, RunResult::Finished);
         // No flush of the log: what the run did not put on the disk is lost.
         QVERIFY2(runTool("xfs_io", {"-x", "-c", "shutdown", mnt}), "xfs_io -x -c shutdown failed");
-        runTool("umount", {mnt});
+        unmountTool(mnt);
         QVERIFY(runTool("mount", {"-o", "loop", image, mnt}));
-        const auto unmountLater = qScopeGuard([&] { runTool("umount", {mnt}); });
+        const auto unmountLater = qScopeGuard([&] { unmountTool(mnt); });
         if (join) {
             QVERIFY(sameContent(mnt + "/a.bin", original));
         } else {
@@ -321,10 +321,10 @@ private slots:
         QVERIFY(sameContent(source, dir.filePath("a.copy")));
         if (join)
             QCOMPARE(setNames(source).size(), 8);
-        runTool("umount", {mnt});
+        unmountTool(mnt);
         QVERIFY(runTool("mount", {"-o", "loop", image, mnt})); // the log replays: what was there before
         QVERIFY(sameContent(mnt + "/a.bin", dir.filePath("a.copy")));
-        runTool("umount", {mnt});
+        unmountTool(mnt);
     }
 
     // Parts carried in one folder are joined into another: the parts and
