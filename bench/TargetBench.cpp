@@ -37,8 +37,18 @@ bool mountTarget(const QString& type, const QString& scratch, const QString& mnt
         return runTimed({"mount", "-t", "tmpfs", "-o", QString("size=%1").arg(bytes), "tmpfs", mnt}).exitCode == 0;
     const QString image = scratch + "/" + type + ".img";
     {
+        // Written out in full, as a stick's blocks all exist: in a sparse
+        // image each first write into a region allocates in the host's file
+        // system, which made a run into a fresh region slower by chance.
         QFile file(image);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes))
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray zeros(4 << 20, '\0');
+        for (qint64 done = 0; done < bytes; done += zeros.size()) {
+            if (file.write(zeros.constData(), qMin<qint64>(zeros.size(), bytes - done)) < 0)
+                return false;
+        }
+        if (!file.flush() || ::fsync(file.handle()) != 0)
             return false;
     }
     const QStringList mkfs = type == "xfs" ? QStringList{"mkfs.xfs", "-q", "-m", "reflink=1", image}

@@ -234,14 +234,18 @@ private slots:
     {
         QTest::addColumn<bool>("join");
         QTest::addColumn<bool>("clones"); // the source on the XFS itself: parts share its blocks
-        QTest::newRow("split") << false << false;
-        QTest::newRow("join") << true << false;
-        QTest::newRow("split into clones") << false << true;
+        QTest::addColumn<qint64>("partSize");
+        QTest::newRow("split") << false << false << qint64(4 << 20);
+        QTest::newRow("join") << true << false << qint64(4 << 20);
+        QTest::newRow("split into clones") << false << true << qint64(4 << 20);
+        // More parts than are ever kept open at once: flushed in batches.
+        QTest::newRow("split into 151 parts") << false << false << qint64(300 * 1024 + 1);
     }
     void finishedMeansOnTheDisk()
     {
         QFETCH(bool, join);
         QFETCH(bool, clones);
+        QFETCH(qint64, partSize);
         REQUIRE_ROOT("mounting XFS");
         QTemporaryDir dir;
         const QString image = dir.filePath("image");
@@ -256,8 +260,8 @@ private slots:
             QVERIFY(runTool("sync", {}));
         }
         if (join)
-            QVERIFY(runSplit(source, 4 << 20).outcome == RunResult::Finished);
-        const RunResult run = join ? joinInto(source, mnt) : splitInto(source, 4 << 20, mnt);
+            QVERIFY(runSplit(source, partSize).outcome == RunResult::Finished);
+        const RunResult run = join ? joinInto(source, mnt) : splitInto(source, partSize, mnt);
         QCOMPARE(run.outcome, RunResult::Finished);
         // No flush of the log: what the run did not put on the disk is lost.
         QVERIFY2(runTool("xfs_io", {"-x", "-c", "shutdown", mnt}), "xfs_io -x -c shutdown failed");
@@ -267,9 +271,10 @@ private slots:
         if (join) {
             QVERIFY(sameContent(mnt + "/a.bin", original));
         } else {
-            QCOMPARE(setNames(mnt + "/a.bin").size(), 11);
+            const int parts = int(((44 << 20) + partSize - 1) / partSize);
+            QCOMPARE(setNames(mnt + "/a.bin").size(), parts);
             QByteArray joined;
-            for (int n = 1; n <= 11; ++n)
+            for (int n = 1; n <= parts; ++n)
                 joined += readFile(partFileName(mnt + "/a.bin", n));
             QCOMPARE(joined, readFile(original));
         }

@@ -1,5 +1,14 @@
 #include "PartFlusher.h"
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+namespace {
+constexpr qint64 waitingBytesBudget = qint64(1) << 30;
+constexpr size_t waitingPartsBudget = 64;
+}
+
 PartFlusher::~PartFlusher()
 {
     {
@@ -12,12 +21,15 @@ PartFlusher::~PartFlusher()
         m_thread.join();
 }
 
-void PartFlusher::add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode, bool cloned)
+void PartFlusher::add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode, PartMade made, qint64 written)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back({std::move(part), name, mode});
-        if (cloned)
+        const bool cloned = made == PartMade::Cloned;
+        m_queue.push_back({std::move(part), name, mode, cloned});
+        m_waitingBytes += cloned ? 0 : written;
+        const bool overBudget = m_waitingBytes >= waitingBytesBudget || m_queue.size() >= waitingPartsBudget;
+        if (made != PartMade::CopiedFromMemory && !overBudget)
             return;
         m_ready = true;
         if (!m_thread.joinable())
@@ -60,6 +72,7 @@ void PartFlusher::work()
         // millisecond each, would otherwise wait for one commit per part).
         std::deque<Pending> batch;
         batch.swap(m_queue);
+        m_waitingBytes = 0;
         m_busy = true;
         m_ready = false;
         // Parts of a run that failed or ends without finish() are only closed.
@@ -67,6 +80,15 @@ void PartFlusher::work()
         lock.unlock();
         QString failedName;
         int error = 0;
+#ifdef SYNC_FILE_RANGE_WRITE
+        // Every part's writeback under way before the first flush waits.
+        if (!abandoned) {
+            for (const Pending& part : batch) {
+                if (!part.cloned)
+                    ::sync_file_range(part.file->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+            }
+        }
+#endif
         for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
             SysFile& file = *it->file;
             const bool done = abandoned || !failedName.isEmpty()

@@ -10,11 +10,23 @@
 #include <mutex>
 #include <thread>
 
-// Puts finished parts on the disk in a thread of its own while the next
-// part is copied: each part is flushed (fdatasync), given its mode and
-// closed there, so a part's writeback overlaps the copy of the next one
-// instead of holding the run up part by part. The run names its parts only
-// after finish() said every one of them is on the disk.
+// Puts finished parts on the disk in a thread of its own while the copy
+// goes on: each part is flushed (fdatasync), given its mode and closed
+// there. The run names its parts only after finish() said every one of them
+// is on the disk.
+//
+// When a part is flushed depends on where its bytes came from. Copied from
+// memory (the source was in the page cache), it is flushed at once, so its
+// writeback overlaps the copy of the next part. Copied from the source's
+// disk, it waits until a gigabyte of such parts (or 64 parts, each an open
+// file) is written, and they are then given to the disk together: writing
+// while the source is still read made the reading wait where source and
+// target share a disk (another partition, a loop image): a cold 1 GiB split
+// into an XFS image took 1.0-2.4 s with every part flushed at once and
+// 1.0-1.4 s this way, as `split -b && sync` does (1.0-1.3 s). A larger file
+// still has its writeback overlap the copy of the next gigabyte.
+enum class PartMade { Cloned, CopiedFromMemory, CopiedFromDisk };
+
 class PartFlusher {
 public:
     PartFlusher() = default;
@@ -22,11 +34,11 @@ public:
     PartFlusher(const PartFlusher&) = delete;
     PartFlusher& operator=(const PartFlusher&) = delete;
 
-    // Hands over a written part (its name for a failure, the mode it gets).
-    // A part that is a clone has only metadata to flush: it waits for the
-    // next written part or for finish(), so that a set of clones is flushed
-    // newest first in one go (see work()).
-    void add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode, bool cloned = false);
+    // Hands over a finished part (its name for a failure, the mode it gets,
+    // the bytes written into it). A part that is a clone has only metadata
+    // to flush: it waits for the next part flushed or for finish(), so that
+    // a set of clones is flushed newest first in one go (see work()).
+    void add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode, PartMade made, qint64 written);
     // Waits until every part handed over is flushed, has its mode and is
     // closed; false with the first failure's name and error.
     bool finish(QString& failedName, int& error);
@@ -38,6 +50,7 @@ private:
         std::unique_ptr<SysFile> file;
         QString name;
         quint32 mode;
+        bool cloned;
     };
     void work();
 
@@ -45,6 +58,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<Pending> m_queue;
+    qint64 m_waitingBytes = 0; // written into the parts in m_queue
     bool m_busy = false;
     bool m_ready = false; // a written part waits, or finish() was called
     bool m_closing = false;

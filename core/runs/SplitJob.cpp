@@ -3,6 +3,7 @@
 #include "AtomicReplace.h"
 #include "ChecksumFile.h"
 #include "Digest.h"
+#include "PageCache.h"
 #include "PartFlusher.h"
 #include "PartSet.h"
 #include "PartSizing.h"
@@ -19,6 +20,10 @@
 #include <optional>
 
 namespace {
+// A part this large is flushed on its own once written from memory; smaller
+// ones are flushed in batches, where one flush commits the others' metadata.
+constexpr qint64 minimumLoneFlush = 8 << 20;
+
 // What tells whether an open file changed: its size and modification time,
 // and its change time, which a rewrite moves and no user can set back.
 struct FileStamp {
@@ -213,6 +218,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
             return unfinished(RunResult::failed(RunResult::CreatePart, name, part.error()));
 
         const qint64 length = qMin(partSize, total - offset);
+        // Whether copying this part will read the source's disk decides when
+        // the part is flushed (see PartFlusher); small parts go in batches.
+        const bool fromMemory = length >= minimumLoneFlush && copy.cloneBlockSize == 0
+                                && rangeInMemory(source.fd(), offset, length);
         const CopyOutcome copied = copyRange(source, offset, part, 0, length, copy, progress);
         if (copied.cloneRefused)
             copy.cloneBlockSize = 0;
@@ -236,7 +245,10 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         // On the disk before it is named: a finished split is one that
         // survives a stick pulled at the finish notice.
         const quint32 mode = partModeFor(opened, throughLink, part.statusAtOpen().group, mask);
-        flusher.add(std::move(owned), name, mode, copied.cloned);
+        const PartMade made = copied.cloned ? PartMade::Cloned
+                              : fromMemory  ? PartMade::CopiedFromMemory
+                                            : PartMade::CopiedFromDisk;
+        flusher.add(std::move(owned), name, mode, made, copied.copied);
         if (flusher.failedYet())
             break;
     }
