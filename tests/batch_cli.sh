@@ -46,6 +46,17 @@ expect 0 --split a.bin --parts 3 --into out --force
 grep -q '^3 parts of 833,334 bytes' <<<"$OUT" || fail "--parts did not print its count: $OUT"
 [ "$(ls out | wc -l)" = 3 ] || fail "the old set in the target was not replaced: $(ls out)"
 
+# A process that may open few files still splits into many parts: it keeps
+# no more parts open than it may (with 16 files, 32 parts used to fail with
+# "Too many open files").
+mkdir few
+RC=0
+(ulimit -n 16 && run --split a.bin --size 12K --into few --quiet && exit "$RC") || RC=$?
+[ "$RC" = 0 ] || fail "a split with 16 files allowed exited $RC: $(cat "$DIR/err")"
+[ "$(ls few | wc -l)" = 204 ] || fail "a split with 16 files allowed made $(ls few | wc -l) parts"
+cat few/a.bin.dd* | cmp -s - a.bin || fail "a split with 16 files allowed: the parts do not join to the file"
+echo "split: a process that may open only 16 files still makes 204 parts"
+
 expect 2 --frob
 grep -q "Unknown option 'frob'" <<<"$ERR" || fail "unknown option: $ERR"
 expect 2 --split a.bin

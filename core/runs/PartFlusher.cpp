@@ -1,5 +1,7 @@
 #include "PartFlusher.h"
 
+#include "DescriptorRoom.h"
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
@@ -7,6 +9,14 @@
 namespace {
 constexpr qint64 waitingBytesBudget = qint64(1) << 30;
 constexpr size_t waitingPartsBudget = 64;
+// Descriptors left for what a run opens besides its parts (the checksum
+// file, a folder to flush) and for the libraries it calls.
+constexpr int descriptorReserve = 16;
+}
+
+PartFlusher::PartFlusher()
+    : m_openAtMost(size_t(qBound(1, descriptorRoom() - descriptorReserve, int(waitingPartsBudget))))
+{
 }
 
 PartFlusher::~PartFlusher()
@@ -28,7 +38,7 @@ void PartFlusher::add(std::unique_ptr<SysFile> part, const QString& name, quint3
         const bool cloned = made == PartMade::Cloned;
         m_queue.push_back({std::move(part), name, mode, cloned});
         m_waitingBytes += cloned ? 0 : written;
-        const bool overBudget = m_waitingBytes >= waitingBytesBudget || m_queue.size() >= waitingPartsBudget;
+        const bool overBudget = m_waitingBytes >= waitingBytesBudget || m_queue.size() + m_flushing >= m_openAtMost;
         if (made != PartMade::CopiedFromMemory && !overBudget)
             return;
         m_ready = true;
@@ -36,6 +46,8 @@ void PartFlusher::add(std::unique_ptr<SysFile> part, const QString& name, quint3
             m_thread = std::thread([this] { work(); });
     }
     m_wake.notify_all();
+    std::unique_lock lock(m_mutex);
+    m_room.wait(lock, [this] { return m_queue.size() + m_flushing < m_openAtMost; });
 }
 
 bool PartFlusher::finish(QString& failedName, int& error)
@@ -73,6 +85,7 @@ void PartFlusher::work()
         std::deque<Pending> batch;
         batch.swap(m_queue);
         m_waitingBytes = 0;
+        m_flushing = batch.size();
         m_busy = true;
         m_ready = false;
         // Parts of a run that failed or ends without finish() are only closed.
@@ -106,6 +119,8 @@ void PartFlusher::work()
             m_error = error;
         }
         m_busy = false;
+        m_flushing = 0;
+        m_room.notify_all();
         if (m_queue.empty())
             m_idle.notify_all();
     }

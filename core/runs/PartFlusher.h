@@ -19,7 +19,7 @@
 // memory (the source was in the page cache), it is flushed at once, so its
 // writeback overlaps the copy of the next part. Copied from the source's
 // disk, it waits until a gigabyte of such parts (or 64 parts, each an open
-// file) is written, and they are then given to the disk together: writing
+// file, fewer where the process may open fewer files) is written, and they are then given to the disk together: writing
 // while the source is still read made the reading wait where source and
 // target share a disk (another partition, a loop image): a cold 1 GiB split
 // into an XFS image took 1.0-2.4 s with every part flushed at once and
@@ -29,7 +29,7 @@ enum class PartMade { Cloned, CopiedFromMemory, CopiedFromDisk };
 
 class PartFlusher {
 public:
-    PartFlusher() = default;
+    PartFlusher();
     ~PartFlusher(); // waits for what was handed over
     PartFlusher(const PartFlusher&) = delete;
     PartFlusher& operator=(const PartFlusher&) = delete;
@@ -38,6 +38,8 @@ public:
     // the bytes written into it). A part that is a clone has only metadata
     // to flush: it waits for the next part flushed or for finish(), so that
     // a set of clones is flushed newest first in one go (see work()).
+    // Waits while as many parts are open as may be, so that the next part
+    // can still be opened.
     void add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode, PartMade made, qint64 written);
     // Waits until every part handed over is flushed, has its mode and is
     // closed; false with the first failure's name and error.
@@ -57,8 +59,11 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
+    std::condition_variable m_room; // parts were closed
     std::deque<Pending> m_queue;
     qint64 m_waitingBytes = 0; // written into the parts in m_queue
+    size_t m_flushing = 0;     // parts taken from m_queue and not yet closed
+    size_t m_openAtMost = 1;   // parts held open at once
     bool m_busy = false;
     bool m_ready = false; // a written part waits, or finish() was called
     bool m_closing = false;
