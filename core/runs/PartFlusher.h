@@ -18,13 +18,14 @@
 // When a part is flushed depends on where its bytes came from. Copied from
 // memory (the source was in the page cache), it is flushed at once, so its
 // writeback overlaps the copy of the next part. Copied from the source's
-// disk, it waits until a gigabyte of such parts (or 64 parts, each an open
-// file, fewer where the process may open fewer files) is written, and they are then given to the disk together: writing
-// while the source is still read made the reading wait where source and
-// target share a disk (another partition, a loop image): a cold 1 GiB split
-// into an XFS image took 1.0-2.4 s with every part flushed at once and
-// 1.0-1.4 s this way, as `split -b && sync` does (1.0-1.3 s). A larger file
-// still has its writeback overlap the copy of the next gigabyte.
+// disk, it waits until a gigabyte of such parts is written (or 64 parts,
+// each an open file; fewer where the process may open fewer files), and
+// they are then given to the disk together. Writing while the source was
+// still read made the reading wait where source and target share a disk
+// (another partition, a loop image): cold 1 GiB splits into an XFS image
+// took 2.06 s (median of 8) with every part flushed at once and 1.01 s this
+// way, against 0.97 s for `split -b && sync`. A larger file still has its
+// writeback overlap the copy of the next gigabyte.
 enum class PartMade { Cloned, CopiedFromMemory, CopiedFromDisk };
 
 class PartFlusher {
