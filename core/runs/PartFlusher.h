@@ -23,8 +23,8 @@
 // they are then given to the disk together. Writing while the source was
 // still read made the reading wait where source and target share a disk
 // (another partition, a loop image): cold 1 GiB splits into an XFS image
-// took 2.06 s (median of 8) with every part flushed at once and 1.01 s this
-// way, against 0.97 s for `split -b && sync`. A larger file still has its
+// took 2.06 s (median of 8) with every part flushed at once and 1.20 s this
+// way, against 1.19 s for `split -b && sync`. A larger file still has its
 // writeback overlap the copy of the next gigabyte.
 enum class PartMade { Cloned, CopiedFromMemory, CopiedFromDisk };
 
