@@ -3,6 +3,7 @@
 #include "ErrorText.h"
 #include "ExitClass.h"
 #include "FigureTexts.h"
+#include "FindingTexts.h"
 #include "JoinStart.h"
 #include "PartSizing.h"
 #include "SetCheck.h"
@@ -11,7 +12,7 @@
 #include "RunReport.h"
 #include "SplitStart.h"
 #include "SysFile.h"
-#include "TextCatalogue.h"
+#include "Text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,7 +113,7 @@ public:
         if (!m_stdoutError)
             return code;
         const int error = m_stdoutError;
-        Notice failed{GetTextOrDefault(QStringLiteral("IDS_183"), m_language), errorCaptionFor(error, m_language),
+        Notice failed{GetTextOrDefault(Text::WritingStandardOutput, m_language), errorCaptionFor(error, m_language),
                       Notice::Icon::Error};
         failed.informative = errorMeaning(error, m_language);
         notice(failed);
@@ -192,7 +193,7 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
         out.notice(splitChangedNotice(language));
         return int(ExitClass::Failed);
     case SplitStart::NotAllowed: // an empty file
-        out.message(GetTextOrDefault(QStringLiteral("IDS_109"), language));
+        out.message(GetTextOrDefault(Text::EmptyFileNoPart, language));
         return int(ExitClass::Failed);
     }
     progress.attach(control);
@@ -202,7 +203,7 @@ int runSplit(const CommandLine& line, Output& out, RunControl& control, Progress
         out.finish(splitFinishedText(result.parts, result.partSize, result.totalSize,
                                      QFileInfo(result.folder).absoluteFilePath(), language));
         if (line.checksums)
-            out.finish(GetTextOrDefault(QStringLiteral("IDS_278"), language)
+            out.finish(GetTextOrDefault(Text::ChecksumFileLabel, language)
                        + QFileInfo(splitBaseName(start.request)).absoluteDir().filePath(
                            checksumFileName(QFileInfo(line.file).fileName())));
     } else {
@@ -243,13 +244,13 @@ int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress&
         else
             out.notice(describeJoinResult(start.refusal, start.destination, language));
         if (start.refusal.failure == RunResult::ChecksumUnreadable)
-            out.message(GetTextOrDefault(QStringLiteral("IDS_273"), language));
+            out.message(GetTextOrDefault(Text::NoVerifyPastesUnchecked, language));
         return int(exitClassOf(start.refusal));
     }
     for (const QString& warning : findings)
         out.message(warning);
     if (start.kind == JoinStart::AskBeforeReplacing && !line.force) {
-        out.message(GetTextOrDefault(QStringLiteral("IDS_162"), language) + start.destination);
+        out.message(GetTextOrDefault(Text::TargetExistsUseForce, language) + start.destination);
         return int(ExitClass::Refused);
     }
     progress.attach(control);
@@ -258,9 +259,9 @@ int runJoin(const CommandLine& line, Output& out, RunControl& control, Progress&
     if (run.outcome == RunResult::Finished) {
         out.finish(joinFinishLine(run.written, run.totalSize, run.replaced, language));
         if (run.verified)
-            out.finish(GetTextOrDefault(QStringLiteral("IDS_263"), language));
+            out.finish(GetTextOrDefault(Text::AllMatchChecksums, language));
         if (run.keptParts > 0)
-            out.message(GetTextOrDefault(QStringLiteral("IDS_207"), language).arg(figureNumber(run.keptParts, language)));
+            out.message(GetTextOrDefault(Text::PartsChangedNotDeleted, language).arg(figureNumber(run.keptParts, language)));
     } else
         out.notice(describeJoinResult(run, start.destination, language));
     return int(exitClassOf(run));

@@ -4,7 +4,7 @@
 #include "PartSet.h"
 #include "PartSizing.h"
 #include "SysFile.h"
-#include "TextCatalogue.h"
+#include "Text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ namespace {
 // opened (a catalogue key; the name follows the text).
 struct NamedFile {
     QString path;
-    QString errorKey;
+    std::optional<Text> problem; // why the name cannot be used
 };
 
 #ifndef Q_OS_WIN
@@ -73,14 +73,14 @@ NamedFile namedFile(const QString& argument, const QList<QByteArray>& rawArgumen
     if (!address.match(argument).hasMatch()) {
         const QString path = QDir::current().absoluteFilePath(argument);
         if (misdecoded(argument, rawArguments, path))
-            return {{}, QStringLiteral("IDS_74")};
+            return {{}, Text::NameNotInEncoding};
         return {path, {}};
     }
     const QUrl url(argument);
     const QString host = url.host();
     if (!url.isValid() || url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0
         || (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0))
-        return {{}, QStringLiteral("IDS_75")};
+        return {{}, Text::OnlyLocalFiles};
 #ifdef Q_OS_WIN
     // Names are UTF-16 there, and Qt knows "/C:/..." paths.
     return {QDir::cleanPath(url.toLocalFile()), {}};
@@ -89,7 +89,7 @@ NamedFile namedFile(const QString& argument, const QList<QByteArray>& rawArgumen
     const std::optional<QString> path =
         decodedName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     if (!path)
-        return {{}, QStringLiteral("IDS_74")};
+        return {{}, Text::NameNotInEncoding};
     return {QDir::cleanPath(*path), {}};
 #endif
 }
@@ -98,12 +98,12 @@ NamedFile namedFile(const QString& argument, const QList<QByteArray>& rawArgumen
 namespace {
 // A name given that cannot be opened: not a usage error, so no pointer to
 // the help, and exit code 1.
-CommandLine unusableName(CommandLine line, const QString& errorKey, const QString& given, Language language)
+CommandLine unusableName(CommandLine line, Text problem, const QString& given, Language language)
 {
     line.outcome = CommandLine::Outcome::Fail;
     line.failCode = int(ExitClass::Failed);
     line.file.clear();
-    line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + GetTextOrDefault(errorKey, language)
+    line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + GetTextOrDefault(problem, language)
                 + given + u'\n';
     return line;
 }
@@ -114,31 +114,31 @@ template<typename Fail>
 CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Language language,
                       const QList<QByteArray>& rawArguments, const Fail& fail)
 {
-    const auto text = [language](const char* key) { return GetTextOrDefault(QLatin1String(key), language); };
+    const auto text = [language](Text key) { return GetTextOrDefault(key, language); };
     const bool split = parser.isSet(QStringLiteral("split"));
     const bool verify = parser.isSet(QStringLiteral("verify"));
     if (int(split) + int(parser.isSet(QStringLiteral("join"))) + int(verify) > 1)
-        return fail(text("IDS_156"));
+        return fail(text(Text::FormsExcludeEachOther));
     if (!parser.positionalArguments().isEmpty())
-        return fail(text("IDS_72"));
+        return fail(text(Text::AtMostOneFile));
     const QString given = parser.value(split    ? QStringLiteral("split")
                                        : verify ? QStringLiteral("verify")
                                                 : QStringLiteral("join"));
     if (given.isEmpty())
-        return fail(text("IDS_0"));
+        return fail(text(Text::FileDoesNotExist));
     const NamedFile named = namedFile(given, rawArguments);
-    if (!named.errorKey.isEmpty())
-        return unusableName(line, named.errorKey, given, language);
+    if (named.problem)
+        return unusableName(line, *named.problem, given, language);
     line.file = named.path;
     if (parser.isSet(QStringLiteral("into"))) {
         const QString folder = parser.value(QStringLiteral("into"));
         if (folder.isEmpty())
-            return fail(text("IDS_150"));
+            return fail(text(Text::HelpFolderValue));
         // A folder the system's encoding cannot name is refused as such a
         // file is: its decoded name would be another folder.
         const NamedFile into = namedFile(folder, rawArguments);
-        if (!into.errorKey.isEmpty())
-            return unusableName(line, into.errorKey, folder, language);
+        if (into.problem)
+            return unusableName(line, *into.problem, folder, language);
         line.into = into.path;
     }
     line.quiet = parser.isSet(QStringLiteral("quiet"));
@@ -149,10 +149,10 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
         line.outcome = CommandLine::Outcome::Verify;
         for (const char* other : {"into", "force", "delete-parts", "no-verify", "checksums"}) {
             if (parser.isSet(QLatin1String(other)))
-                return fail(text("IDS_282") + QStringLiteral("--") + QLatin1String(other));
+                return fail(text(Text::VerifyTakesOnlyPart) + QStringLiteral("--") + QLatin1String(other));
         }
         if (sizeChoices != 0)
-            return fail(text("IDS_282") + QStringLiteral("--size, --parts, --preset"));
+            return fail(text(Text::VerifyTakesOnlyPart) + QStringLiteral("--size, --parts, --preset"));
         return line;
     }
     if (split) {
@@ -161,20 +161,20 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
         line.force = parser.isSet(QStringLiteral("force"));
         for (const char* joinOnly : {"delete-parts", "no-verify"}) {
             if (parser.isSet(QLatin1String(joinOnly)))
-                return fail(text("IDS_284") + QStringLiteral("--") + QLatin1String(joinOnly));
+                return fail(text(Text::OnlyWithJoin) + QStringLiteral("--") + QLatin1String(joinOnly));
         }
         if (sizeChoices != 1)
-            return fail(text("IDS_157"));
+            return fail(text(Text::SplitNeedsOneSize));
         if (parser.isSet(QStringLiteral("size"))) {
             const std::optional<qint64> size = readBatchSize(parser.value(QStringLiteral("size")));
             if (!size)
-                return fail(text("IDS_158") + parser.value(QStringLiteral("size")));
+                return fail(text(Text::InvalidSize) + parser.value(QStringLiteral("size")));
             line.partSize = *size;
         } else if (parser.isSet(QStringLiteral("parts"))) {
             bool ok = false;
             line.equalParts = parser.value(QStringLiteral("parts")).toLongLong(&ok);
             if (!ok || line.equalParts < 1 || line.equalParts > MaxPartCount)
-                return fail(text("IDS_159") + parser.value(QStringLiteral("parts")));
+                return fail(text(Text::InvalidPartCount) + parser.value(QStringLiteral("parts")));
         } else {
             line.partSize = PartPresets[line.preset].megabytes * 1048576;
         }
@@ -182,9 +182,9 @@ CommandLine batchLine(const QCommandLineParser& parser, CommandLine line, Langua
     }
     line.outcome = CommandLine::Outcome::Join;
     if (sizeChoices != 0)
-        return fail(text("IDS_160"));
+        return fail(text(Text::JoinTakesNoSize));
     if (parser.isSet(QStringLiteral("checksums")))
-        return fail(text("IDS_283") + QStringLiteral("--checksums"));
+        return fail(text(Text::OnlyWithSplit) + QStringLiteral("--checksums"));
     line.noVerify = parser.isSet(QStringLiteral("no-verify"));
     line.force = parser.isSet(QStringLiteral("force"));
     line.deleteParts = parser.isSet(QStringLiteral("delete-parts"));
@@ -203,25 +203,25 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
         QCoreApplication::installTranslator(&qtTexts);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(GetTextOrDefault(QStringLiteral("IDS_70"), language));
+    parser.setApplicationDescription(GetTextOrDefault(Text::HelpDescription, language));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QString fileName = GetTextOrDefault(QStringLiteral("IDS_73"), language);
-    parser.addPositionalArgument(fileName, GetTextOrDefault(QStringLiteral("IDS_71"), language),
+    const QString fileName = GetTextOrDefault(Text::HelpFileValue, language);
+    parser.addPositionalArgument(fileName, GetTextOrDefault(Text::HelpFile, language),
                                  u'[' + fileName + u']');
-    const auto text = [language](const char* key) { return GetTextOrDefault(QLatin1String(key), language); };
-    const QCommandLineOption splitOption(QStringLiteral("split"), text("IDS_141"), fileName);
-    const QCommandLineOption joinOption(QStringLiteral("join"), text("IDS_142"), text("IDS_143"));
-    const QCommandLineOption sizeOption(QStringLiteral("size"), text("IDS_144"), text("IDS_145"));
-    const QCommandLineOption partsOption(QStringLiteral("parts"), text("IDS_146"), QStringLiteral("N"));
-    const QCommandLineOption presetOption(QStringLiteral("preset"), text("IDS_147"), text("IDS_148"));
-    const QCommandLineOption intoOption(QStringLiteral("into"), text("IDS_149"), text("IDS_150"));
-    const QCommandLineOption forceOption(QStringLiteral("force"), text("IDS_151"));
-    const QCommandLineOption deleteOption(QStringLiteral("delete-parts"), text("IDS_152"));
-    const QCommandLineOption quietOption(QStringLiteral("quiet"), text("IDS_153"));
-    const QCommandLineOption checksumsOption(QStringLiteral("checksums"), text("IDS_274"));
-    const QCommandLineOption verifyOption(QStringLiteral("verify"), text("IDS_275"), text("IDS_143"));
-    const QCommandLineOption noVerifyOption(QStringLiteral("no-verify"), text("IDS_276"));
+    const auto text = [language](Text key) { return GetTextOrDefault(key, language); };
+    const QCommandLineOption splitOption(QStringLiteral("split"), text(Text::HelpSplit), fileName);
+    const QCommandLineOption joinOption(QStringLiteral("join"), text(Text::HelpJoin), text(Text::HelpPartValue));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), text(Text::HelpSize), text(Text::HelpSizeValue));
+    const QCommandLineOption partsOption(QStringLiteral("parts"), text(Text::HelpParts), QStringLiteral("N"));
+    const QCommandLineOption presetOption(QStringLiteral("preset"), text(Text::HelpPreset), text(Text::HelpPresetValue));
+    const QCommandLineOption intoOption(QStringLiteral("into"), text(Text::HelpTarget), text(Text::HelpFolderValue));
+    const QCommandLineOption forceOption(QStringLiteral("force"), text(Text::HelpForce));
+    const QCommandLineOption deleteOption(QStringLiteral("delete-parts"), text(Text::HelpDeleteParts));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), text(Text::HelpQuiet));
+    const QCommandLineOption checksumsOption(QStringLiteral("checksums"), text(Text::HelpChecksums));
+    const QCommandLineOption verifyOption(QStringLiteral("verify"), text(Text::HelpVerify), text(Text::HelpPartValue));
+    const QCommandLineOption noVerifyOption(QStringLiteral("no-verify"), text(Text::HelpNoVerify));
     parser.addOptions({splitOption, joinOption, sizeOption, partsOption, presetOption, intoOption, forceOption,
                        deleteOption, quietOption, checksumsOption, verifyOption, noVerifyOption});
 
@@ -232,7 +232,7 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
     const auto fail = [&](const QString& error) {
         line.outcome = CommandLine::Outcome::Fail;
         line.text = QCoreApplication::applicationName() + QStringLiteral(": ") + error + u'\n'
-                    + text("IDS_181").arg(program.isEmpty() ? QStringLiteral("parzello") : program) + u'\n';
+                    + text(Text::TryHelp).arg(program.isEmpty() ? QStringLiteral("parzello") : program) + u'\n';
         return line;
     };
     if (!parser.parse(arguments))
@@ -254,12 +254,12 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
     for (const QCommandLineOption* once : {&splitOption, &joinOption, &sizeOption, &partsOption, &presetOption,
                                            &intoOption, &verifyOption}) {
         if (parser.values(*once).size() > 1)
-            return fail(text("IDS_180") + QStringLiteral("--") + once->names().constFirst());
+            return fail(text(Text::GivenMoreThanOnce) + QStringLiteral("--") + once->names().constFirst());
     }
     if (parser.isSet(presetOption)) {
         line.preset = presetByName(parser.value(presetOption));
         if (line.preset < 0)
-            return fail(text("IDS_154") + parser.value(presetOption));
+            return fail(text(Text::UnknownPreset) + parser.value(presetOption));
     }
     const bool split = parser.isSet(splitOption);
     const bool join = parser.isSet(joinOption);
@@ -268,17 +268,17 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
     for (const QCommandLineOption* batchOnly : {&sizeOption, &partsOption, &intoOption, &forceOption, &deleteOption,
                                                 &quietOption, &checksumsOption, &noVerifyOption}) {
         if (parser.isSet(*batchOnly))
-            return fail(text("IDS_155") + QStringLiteral("--") + batchOnly->names().constFirst());
+            return fail(text(Text::OnlyWithSplitOrJoin) + QStringLiteral("--") + batchOnly->names().constFirst());
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
-        return fail(GetTextOrDefault(QStringLiteral("IDS_72"), language));
+        return fail(GetTextOrDefault(Text::AtMostOneFile, language));
     // An empty argument names no file: the window opens as without one.
     if (files.isEmpty() || files.constFirst().isEmpty())
         return line;
     const NamedFile named = namedFile(files.constFirst(), rawArguments);
-    if (!named.errorKey.isEmpty())
-        return unusableName(line, named.errorKey, files.constFirst(), language);
+    if (named.problem)
+        return unusableName(line, *named.problem, files.constFirst(), language);
     line.file = named.path;
     return line;
 }

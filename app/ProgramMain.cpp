@@ -2,7 +2,7 @@
 #include "CommandLine.h"
 #include "ProgramIdentity.h"
 #include "ProgramMain.h"
-#include "TextCatalogue.h"
+#include "Text.h"
 #include "WindowMain.h"
 
 #include <QDir>
@@ -43,7 +43,7 @@ int openWindow(const QStringList& candidates, int& argc, char** argv, const QLis
     }
     if (why.isEmpty())
         why = candidates.join(QStringLiteral(", "));
-    const QString text = GetTextOrDefault(QStringLiteral("IDS_208"), startupLanguage(QLocale())).arg(why);
+    const QString text = GetTextOrDefault(Text::InstallationIncomplete, startupLanguage(QLocale())).arg(why);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     return 1;
 }

@@ -1,4 +1,5 @@
 #include "ErrorText.h"
+#include "Text.h"
 #include "TextCatalogue.h"
 
 #include <cerrno>
@@ -141,15 +142,34 @@ private slots:
     {
         QSet<int> numbers;
         for (const KnownError& known : knownErrors()) {
-            QVERIFY2(!numbers.contains(known.number), known.key);
+            const QByteArray key = keyOf(known.text).toLatin1();
+            QVERIFY2(!numbers.contains(known.number), key);
             numbers.insert(known.number);
             const QString german = errorMeaning(known.number, Language::German);
             const QString english = errorMeaning(known.number, Language::English);
-            QVERIFY2(!german.isEmpty() && !english.isEmpty(), known.key);
-            QVERIFY2(german != english, known.key);
-            QCOMPARE(german, GetTextOrDefault(QString::fromLatin1(known.key), Language::German));
+            QVERIFY2(!german.isEmpty() && !english.isEmpty(), key);
+            QVERIFY2(german != english, key);
+            QCOMPARE(german, GetTextOrDefault(known.text, Language::German));
         }
         QVERIFY(numbers.contains(ENOSPC) && numbers.contains(EACCES));
+    }
+
+    // Code names its texts; the catalogue keeps them by key. Every name
+    // leads to its own row with a German text, and every row of texts
+    // that code asks for has a name.
+    void namedTextsHaveRows()
+    {
+        QSet<QString> named;
+        for (int i = 0; i < namedTextCount(); ++i) {
+            const QString key = keyOf(Text(i));
+            QVERIFY2(!named.contains(key), qPrintable(key));
+            named.insert(key);
+            QVERIFY2(!mainCatalogue().text(Section::Strings, key, Language::German).isEmpty(), qPrintable(key));
+        }
+        for (const CatalogueRow& row : mainCatalogue().rows()) {
+            if (row.section == Section::Strings)
+                QVERIFY2(named.contains(row.key), qPrintable(row.key));
+        }
     }
 };
 

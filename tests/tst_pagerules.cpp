@@ -566,7 +566,7 @@ private slots:
         QTest::newRow("in use") << failed(RunResult::InUse, "/d/a.bin") << en
                                 << "is being processed in another window: '/d/a.bin' |  | Error | ";
         QTest::newRow("FAT: the result below") << failed(RunResult::FatPartTooLarge, "/d/a.bin") << de
-                                               << GetTextOrDefault("IDS_45", Language::German)
+                                               << GetTextOrDefault(Text::FatPartTooLarge, Language::German)
                                                       + " |  | Error | /d/a.bin";
     }
     void joinResult()
@@ -612,7 +612,7 @@ private slots:
         QCOMPARE(question.informative, informative);
         QCOMPARE(question.buttons, Notice::Buttons::YesNo);
         QCOMPARE(question.defaultButton, Notice::DefaultButton::No);
-        QCOMPARE(question.caption, GetTextOrDefault("IDS_4", Language(language)));
+        QCOMPARE(question.caption, GetTextOrDefault(Text::TargetFileExists, Language(language)));
     }
 
     void typedNamesStandForTheirSet_data()
@@ -640,7 +640,7 @@ private slots:
                  "File does not exist |  | Information | /d/x.dd0001");
         QCOMPARE(describe(missingFileNotice(Language::German)), "Die Datei existiert nicht |  | Information | ");
         QVERIFY(splitChangedNotice(Language::English).text != joinChangedNotice(Language::English).text);
-        QCOMPARE(joinChangedNotice(Language::German).text, GetTextOrDefault("IDS_41", Language::German));
+        QCOMPARE(joinChangedNotice(Language::German).text, GetTextOrDefault(Text::PartsChangedSinceChosen, Language::German));
     }
 };
 

@@ -49,7 +49,7 @@ private slots:
                  qPrintable(QString::number(encoded.size() + MailHeaderAllowance)));
         QCOMPARE(::mailMessageSize(MailPartSize), encoded.size() + MailHeaderAllowance);
         QVERIFY(::mailMessageSize(MailPartSize + 1048576) >= MailMessageLimit);
-        QCOMPARE(QByteArray(PartPresets[3].key), "IDS_53");
+        QCOMPARE(PartPresets[3].text, Text::PresetMail);
         QCOMPARE(PartPresets[3].megabytes * 1048576, MailPartSize);
     }
 

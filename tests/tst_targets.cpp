@@ -3,6 +3,7 @@
 // real mounts (a small tmpfs, a read-only bind mount, XFS shut down during a
 // run) need root, as in CI.
 #include "JoinJob.h"
+#include "JoinRules.h"
 #include "JoinStart.h"
 #include "PartSet.h"
 #include "SetLock.h"
@@ -349,8 +350,9 @@ private slots:
         QCOMPARE(folderEntries(dir.filePath("stick")), onStick);
         QCOMPARE(folderEntries(dir.filePath("home")), QStringList{"a.bin"});
         // The window's own rule against writing over a part holds for the destination.
-        QCOMPARE(joinTargetRefusal(dir.filePath("stick/a.bin.dd0002"), 13, dir.filePath("stick/a.bin")).outcome,
-                 RunResult::Failed);
+        Folder stick;
+        QVERIFY(stick.open(dir.filePath("stick")));
+        QCOMPARE(joinDestinationRefusal(stick, "a.bin", 13, stick, "a.bin.dd0002").outcome, RunResult::Failed);
     }
     // Deleting the parts after a good join: exactly the files that were
     // joined, a link as a link, a part replaced meanwhile left, nothing after

@@ -1,6 +1,8 @@
+#include "FindingTexts.h"
 #include "JoinJob.h"
 #include "JoinStart.h"
 #include "PartSet.h"
+#include "RunReport.h"
 #include "SetFindings.h"
 #include "SplitJob.h"
 #include "SplitStaging.h"

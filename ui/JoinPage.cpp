@@ -3,6 +3,7 @@
 
 #include "FieldLeaveWatch.h"
 #include "FigureTexts.h"
+#include "FindingTexts.h"
 #include "NamedWidget.h"
 #include "PageHost.h"
 #include "PartSizing.h"
@@ -43,7 +44,7 @@ void JoinPage::buildControls()
     ButtonFNK = named<QPushButton>(this, "ButtonFNK");
     join->place(ButtonFNK, FormColumns::button(FormColumns::FileRow), Qt::TopEdge | Qt::RightEdge);
     m_target = new TargetFolderField(this, *join, FormColumns::TargetRow,
-                                     {"LabelDIRK", "EditDIRK", "ButtonDIRK", "IDS_172"}, m_host, PageHost::Page::Join);
+                                     {"LabelDIRK", "EditDIRK", "ButtonDIRK", Text::BesideTheParts}, m_host, PageHost::Page::Join);
     CheckBoxDELK = named<QCheckBox>(this, "CheckBoxDELK");
     join->place(CheckBoxDELK, {8, 68, 458, 22}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     CheckBoxDELK->setChecked(Preferences::deletePartsAfterJoin());
@@ -68,9 +69,9 @@ void JoinPage::buildControls()
     LabelPRTK->hide();
 }
 
-QString JoinPage::text(const char* key) const
+QString JoinPage::text(Text key) const
 {
-    return GetTextOrDefault(QString::fromLatin1(key), m_host.language());
+    return GetTextOrDefault(key, m_host.language());
 }
 
 void JoinPage::setLocked(bool locked)
@@ -85,12 +86,12 @@ void JoinPage::setLocked(bool locked)
 void JoinPage::retranslate()
 {
     m_target->retranslate();
-    CheckBoxDELK->setText(text("IDS_174"));
-    ButtonCHECK->setText(text("IDS_266"));
+    CheckBoxDELK->setText(text(Text::DeletePartsAfterPaste));
+    ButtonCHECK->setText(text(Text::CheckButton));
     if (!LabelSUMSK->isHidden())
-        LabelSUMSK->setText(m_listedParts == 0 ? text("IDS_261")
-                            : m_listedParts == 1 ? text("IDS_280")
-                                                 : text("IDS_265").arg(figureNumber(m_listedParts, m_host.language())));
+        LabelSUMSK->setText(m_listedParts == 0 ? text(Text::ChecksumFileUnreadable)
+                            : m_listedParts == 1 ? text(Text::ChecksumFileOnePart)
+                                                 : text(Text::ChecksumFileParts).arg(figureNumber(m_listedParts, m_host.language())));
     if (!LabelPRTK->isHidden())
         LabelPRTK->setText(setSurveyText(m_shown.count, m_shown.totalSize, m_host.language()));
     if (!LabelSetFindings->isHidden())
@@ -122,7 +123,7 @@ void JoinPage::forgetSet()
 void JoinPage::ButtonFNKClick()
 {
     m_leaveWatch->runPending();
-    if (const std::optional<QString> chosen = m_host.chooseFile(text("IDS_24"), PageHost::Page::Join))
+    if (const std::optional<QString> chosen = m_host.chooseFile(text(Text::PartFileFilter), PageHost::Page::Join))
         choosePart(QDir::toNativeSeparators(*chosen));
 }
 
@@ -203,7 +204,7 @@ std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::
     // A checksum file that cannot be used: the user may join without it.
     if (plan.kind == JoinStart::Refused && plan.refusal.failure == RunResult::ChecksumUnreadable) {
         Notice question = describeJoinResult(plan.refusal, plan.destination, m_host.language());
-        question.text += u'\n' + text("IDS_272");
+        question.text += u'\n' + text(Text::PasteWithoutChecking);
         question.icon = Notice::Icon::Warning;
         question.buttons = Notice::Buttons::YesNo;
         question.defaultButton = Notice::DefaultButton::No;
@@ -254,14 +255,14 @@ void JoinPage::showChecksums()
     if (read.status == ChecksumRead::Read) {
         m_listedParts = read.list.count();
         addListedParts(m_findings, partSizesByNumber(m_shown), m_listedParts);
-        LabelSUMSK->setText(m_listedParts == 1 ? text("IDS_280")
-                                               : text("IDS_265").arg(figureNumber(m_listedParts, m_host.language())));
+        LabelSUMSK->setText(m_listedParts == 1 ? text(Text::ChecksumFileOnePart)
+                                               : text(Text::ChecksumFileParts).arg(figureNumber(m_listedParts, m_host.language())));
     } else if (read.status != ChecksumRead::Absent) {
-        LabelSUMSK->setText(text("IDS_261"));
+        LabelSUMSK->setText(text(Text::ChecksumFileUnreadable));
     }
     LabelSUMSK->setVisible(read.status != ChecksumRead::Absent);
     ButtonCHECK->setVisible(read.status != ChecksumRead::Absent);
-    ButtonCHECK->setText(text("IDS_266"));
+    ButtonCHECK->setText(text(Text::CheckButton));
 }
 
 // Reads the set on a thread of its own; the result is one notice.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JoinStart.h"
+#include "Text.h"
 #include "SetFindings.h"
 
 #include <QWidget>
@@ -50,7 +51,7 @@ signals:
 
 private:
     void buildControls();
-    QString text(const char* key) const;
+    QString text(Text key) const;
 
     void ButtonFNKClick();
     void EditFNKExit();

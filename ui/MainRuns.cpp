@@ -97,8 +97,8 @@ void ParzelloMain::clearProgress()
 QString ParzelloMain::endedProgressText() const
 {
     if (m_run.stopped)
-        return GetTextOrDefault(QStringLiteral("IDS_22"));
-    return GetTextOrDefault(QStringLiteral("IDS_47")).arg(ProgressBar1->value());
+        return GetTextOrDefault(Text::ProcessingAborted);
+    return GetTextOrDefault(Text::ProgressPercent).arg(ProgressBar1->value());
 }
 
 void ParzelloMain::endRun(const RunResult& result)
@@ -162,7 +162,7 @@ void ParzelloMain::showFinish(const Notice& notice, const QString& folder)
         m_desktop->notify(this, notice.caption, notice.text + u' ' + notice.path);
     Notice finish = notice;
     finish.icon = Notice::Icon::Information;
-    finish.extraButton = GetTextOrDefault(QStringLiteral("IDS_111"));
+    finish.extraButton = GetTextOrDefault(Text::OpenFolder);
     if (showNotice(finish) == DialogPort::Answer::Extra)
         m_desktop->openFolder(folder);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DialogPort.h"
-#include "TextCatalogue.h"
+#include "Text.h"
 
 #include <QString>
 #include <optional>

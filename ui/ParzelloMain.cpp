@@ -95,7 +95,7 @@ void ParzelloMain::setDialogPort(std::unique_ptr<DialogPort> port)
     m_dialogs = std::move(port);
 }
 
-QString ParzelloMain::GetTextOrDefault(const QString& key) const
+QString ParzelloMain::GetTextOrDefault(Text key) const
 {
     return ::GetTextOrDefault(key, m_dispatcher.activeLanguage());
 }
@@ -185,7 +185,7 @@ void ParzelloMain::showLanguageButtons()
     ToolButtonD->setChecked(language() == Language::German);
     ToolButtonEN->setChecked(language() == Language::English);
     // Besides the checked state, the active flag says so in words.
-    const QString active = GetTextOrDefault(QStringLiteral("IDS_243"));
+    const QString active = GetTextOrDefault(Text::ActiveLanguage);
     ToolButtonD->setAccessibleDescription(ToolButtonD->isChecked() ? active : QString());
     ToolButtonEN->setAccessibleDescription(ToolButtonEN->isChecked() ? active : QString());
 }
@@ -341,8 +341,8 @@ void ParzelloMain::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        Notice question{GetTextOrDefault(QStringLiteral("IDS_240")), GetTextOrDefault(QStringLiteral("IDS_241")),
-                        Notice::Icon::Warning, Notice::Buttons::YesNo, GetTextOrDefault(QStringLiteral("IDS_242")),
+        Notice question{GetTextOrDefault(Text::StopRunAndClose), GetTextOrDefault(Text::RunInProgress),
+                        Notice::Icon::Warning, Notice::Buttons::YesNo, GetTextOrDefault(Text::StoppingLeavesNothing),
                         Notice::DefaultButton::No};
         m_askingToClose = true;
         const bool stop = showNotice(question) == DialogPort::Answer::Yes;

@@ -7,7 +7,7 @@
 #include "RunProgress.h"
 #include "RunResult.h"
 #include "SplitJob.h"
-#include "TextCatalogue.h"
+#include "Text.h"
 #include "VolumeProbe.h"
 
 #include <QPointer>
@@ -82,7 +82,7 @@ private:
     void ToolButton1Click();
     void ToolButtonSTOPClick();
 
-    QString GetTextOrDefault(const QString& key) const;
+    QString GetTextOrDefault(Text key) const;
     void buildControls();
     void connectHandlers();
     void applyLanguage(Language language);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunResult.h"
+#include "RunControl.h"
 
 #include <QObject>
 #include <functional>

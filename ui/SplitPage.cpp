@@ -60,7 +60,7 @@ void SplitPage::buildControls()
     ButtonFNT = named<QPushButton>(this, "ButtonFNT");
     split->place(ButtonFNT, FormColumns::button(FormColumns::FileRow), Qt::TopEdge | Qt::RightEdge);
     m_target = new TargetFolderField(this, *split, FormColumns::TargetRow,
-                                     {"LabelDIRT", "EditDIRT", "ButtonDIRT", "IDS_171"}, m_host, PageHost::Page::Split);
+                                     {"LabelDIRT", "EditDIRT", "ButtonDIRT", Text::BesideTheSource}, m_host, PageHost::Page::Split);
     LabelFS = plainLabel(this, "LabelFS", *split, {8, 70, 430, 20});
     LabelMAX = plainLabel(this, "LabelMAX", *split, {8, 104, 124, 24});
     EditMAX = named<QLineEdit>(this, "EditMAX");
@@ -128,9 +128,9 @@ void SplitPage::retranslate()
 {
     const QList<QAction*> actions = ToolButtonPRESET->menu()->actions();
     for (qsizetype i = 0; i < qsizetype(std::size(PartPresets)); ++i)
-        actions[i]->setText(text(PartPresets[i].key));
-    m_equalPartsAction->setText(text("IDS_102"));
-    CheckBoxSUMS->setText(text("IDS_264"));
+        actions[i]->setText(text(PartPresets[i].text));
+    m_equalPartsAction->setText(text(Text::IntoEqualParts));
+    CheckBoxSUMS->setText(text(Text::WriteChecksumFile));
     m_target->retranslate();
     m_unitNote->setText(unitNote(m_host.language()));
     {
@@ -165,9 +165,9 @@ void SplitPage::showFieldNumber(qint64 number)
     EditMAX->setText(figureNumber(number, m_host.language()));
 }
 
-QString SplitPage::text(const char* key) const
+QString SplitPage::text(Text key) const
 {
-    return GetTextOrDefault(QString::fromLatin1(key), m_host.language());
+    return GetTextOrDefault(key, m_host.language());
 }
 
 void SplitPage::selectDefaultUnit()
@@ -326,7 +326,7 @@ void SplitPage::UpdatePartCount()
     m_figures.PartCount = partCountFor(m_figures.TotalSize, m_figures.MaxPartSize);
     QString count = fileCountText(m_figures.PartCount, m_host.language());
     if (m_figures.PartCount > MaxPartCount)
-        count += text("IDS_38");
+        count += text(Text::AtMost9999Parts);
     LabelPRTT->setText(count);
     LabelPRTT->show();
     const PartSizeReading reading = readPartSize(EditMAX->text(), qMax(0, ComboBoxBYTE->currentIndex()));
@@ -399,7 +399,7 @@ void SplitPage::EqualPartsChosen()
     if (m_host.isBusy() || m_figures.TotalSize < 2)
         return;
     const std::optional<qint64> wanted = m_host.askNumber(
-        {text("IDS_102").remove(QChar(0x2026)), text("IDS_103"), 2, qMin(MaxPartCount, m_figures.TotalSize)});
+        {text(Text::IntoEqualParts).remove(QChar(0x2026)), text(Text::NumberOfParts), 2, qMin(MaxPartCount, m_figures.TotalSize)});
     if (!wanted)
         return;
     const EqualParts parts = equalPartsFor(m_figures.TotalSize, *wanted);

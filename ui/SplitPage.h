@@ -2,6 +2,7 @@
 
 #include "PartSizing.h"
 #include "SplitStart.h"
+#include "Text.h"
 
 #include <QWidget>
 #include <optional>
@@ -68,7 +69,7 @@ signals:
 private:
     void buildControls();
     void buildPresets();
-    QString text(const char* key) const;
+    QString text(Text key) const;
 
     void ButtonFNTClick();
     void EditFNTExit();

@@ -18,7 +18,7 @@ QString preferenceKey(PageHost::Page page)
 
 TargetFolderField::TargetFolderField(QWidget* page, Anchors& anchors, int top, const Names& names, PageHost& host,
                                      PageHost::Page which)
-    : QObject(page), m_host(host), m_page(which), m_placeholderKey(names.placeholderKey)
+    : QObject(page), m_host(host), m_page(which), m_placeholder(names.placeholder)
 {
     m_label = plainLabel(page, names.label, anchors, FormColumns::label(top));
     m_edit = named<QLineEdit>(page, names.edit);
@@ -33,9 +33,9 @@ TargetFolderField::TargetFolderField(QWidget* page, Anchors& anchors, int top, c
     connect(m_button, &QPushButton::clicked, this, &TargetFolderField::chooseFolder);
 }
 
-QString TargetFolderField::text(const char* key) const
+QString TargetFolderField::text(Text key) const
 {
-    return GetTextOrDefault(QString::fromLatin1(key), m_host.language());
+    return GetTextOrDefault(key, m_host.language());
 }
 
 QString TargetFolderField::folder() const
@@ -56,10 +56,10 @@ void TargetFolderField::setLocked(bool locked)
 
 void TargetFolderField::retranslate()
 {
-    m_label->setText(text("IDS_170"));
-    m_edit->setPlaceholderText(text(m_placeholderKey));
-    m_button->setToolTip(text("IDS_173"));
-    m_button->setAccessibleName(text("IDS_173"));
+    m_label->setText(text(Text::TargetFolderLabel));
+    m_edit->setPlaceholderText(text(m_placeholder));
+    m_button->setToolTip(text(Text::SelectTargetFolder));
+    m_button->setAccessibleName(text(Text::SelectTargetFolder));
 }
 
 // The dialog starts in the folder named, else in the home folder.
@@ -67,6 +67,6 @@ void TargetFolderField::chooseFolder()
 {
     const QString now = folder();
     const QString start = !now.isEmpty() && statusOf(now, true).kind == FileKind::Directory ? now : QDir::homePath();
-    if (const std::optional<QString> chosen = m_host.chooseFolder(text("IDS_173"), start))
+    if (const std::optional<QString> chosen = m_host.chooseFolder(text(Text::SelectTargetFolder), start))
         setFolder(*chosen);
 }

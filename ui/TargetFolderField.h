@@ -22,7 +22,7 @@ public:
         const char* label;
         const char* edit;
         const char* button;
-        const char* placeholderKey; // "beside the source" / "beside the parts"
+        Text placeholder; // "beside the source" / "beside the parts"
     };
     TargetFolderField(QWidget* page, Anchors& anchors, int top, const Names& names, PageHost& host, PageHost::Page which);
 
@@ -35,12 +35,12 @@ public:
     void retranslate();
 
 private:
-    QString text(const char* key) const;
+    QString text(Text key) const;
     void chooseFolder();
 
     PageHost& m_host;
     PageHost::Page m_page;
-    const char* m_placeholderKey;
+    Text m_placeholder;
     QLabel* m_label = nullptr;
     QLineEdit* m_edit = nullptr;
     QPushButton* m_button = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Folder.h"
 #include "JoinJob.h"
+#include "JoinRules.h"
 #include "PartSet.h"
 #include "SetFindings.h"
 
@@ -32,29 +32,6 @@ bool sameFigures(const SetSurvey& shown, const SetSurvey& now);
 // missing (ENOENT) or a folder (EISDIR), as OpenPart; Finished when every
 // one is there as a file.
 RunResult missingPartRefusal(const QString& result, const SetSurvey& survey);
-
-// Why a join cannot write result: it is a folder (EISDIR), a named pipe,
-// socket or device (NotRegular), or one of its own parts 1..partCount under
-// another name (OwnPart). Finished when it can. The parts are
-// partsBase.dd0001, ...; empty: result's own.
-RunResult joinTargetRefusal(const QString& result, qint64 partCount, const QString& partsBase = QString());
-
-// What a join into a folder comes to, found before anything is written.
-struct JoinFolderPlan {
-    RunResult refusal;   // Finished: the join may go on
-    FileStatus existing; // what has the result's name there now (a link not followed)
-    VolumeInfo volume;   // the folder's file system, as the copy may use it
-};
-
-// The rules of a join of baseFileName's parts (in parts) into resultFileName
-// in destination: the destination is a folder (CreateResult, EISDIR), a
-// pipe or device (NotRegular), one of the parts (OwnPart), or an entry this
-// user may not replace (InTheWay); then FAT and free space (see
-// checkJoinTarget). The plan and the run (under the locks) both ask this.
-JoinFolderPlan planJoinFolders(const Folder& parts, const QString& baseFileName, const Folder& destination,
-                               const QString& resultFileName, const QList<qint64>& partSizes,
-                               const QList<qint64>& partAllocated, const CopyOptions& copy,
-                               const VolumeProbe& volumes);
 
 // What pressing Start on the join page (or a batch join) comes to.
 struct JoinStart {

@@ -5,14 +5,14 @@
 
 namespace {
 constexpr KnownError KnownErrors[] = {
-    {EPERM, "IDS_1001"},   {ENOENT, "IDS_1002"}, {EIO, "IDS_1005"},       {EACCES, "IDS_1013"},
-    {EEXIST, "IDS_1017"}, {ENOTDIR, "IDS_1020"}, {EISDIR, "IDS_1021"}, {EINVAL, "IDS_1022"},
-    {EFBIG, "IDS_1027"},   {ENOSPC, "IDS_1028"}, {EROFS, "IDS_1030"},   {ENAMETOOLONG, "IDS_1036"},
+    {EPERM, Text::ErrorNotPermitted},   {ENOENT, Text::ErrorNoSuchFile}, {EIO, Text::ErrorInputOutput},       {EACCES, Text::ErrorPermissionDenied},
+    {EEXIST, Text::ErrorFileExists}, {ENOTDIR, Text::ErrorNotAFolderOnPath}, {EISDIR, Text::ErrorIsAFolder}, {EINVAL, Text::ErrorInvalidArgument},
+    {EFBIG, Text::ErrorFileTooLarge},   {ENOSPC, Text::ErrorNoSpace}, {EROFS, Text::ErrorReadOnlyDrive},   {ENAMETOOLONG, Text::ErrorNameTooLong},
 #ifdef ELOOP
-    {ELOOP, "IDS_1040"},
+    {ELOOP, Text::ErrorTooManyLinks},
 #endif
 #ifdef EDQUOT
-    {EDQUOT, "IDS_1122"},
+    {EDQUOT, Text::ErrorQuotaExceeded},
 #endif
 };
 }
@@ -24,12 +24,12 @@ std::span<const KnownError> knownErrors()
 
 QString errorCaptionFor(int error, Language language)
 {
-    return GetTextOrDefault(QStringLiteral("IDS_3"), language) + QString::number(error);
+    return GetTextOrDefault(Text::ErrorCaptionPrefix, language) + QString::number(error);
 }
 
 std::optional<int> errorNumberInCaption(const QString& caption, Language language)
 {
-    const QString prefix = GetTextOrDefault(QStringLiteral("IDS_3"), language);
+    const QString prefix = GetTextOrDefault(Text::ErrorCaptionPrefix, language);
     if (!caption.startsWith(prefix))
         return std::nullopt;
     const QString digits = caption.mid(prefix.size());
@@ -46,7 +46,7 @@ QString errorMeaning(int error, Language language)
         return {};
     for (const KnownError& known : knownErrors()) {
         if (known.number == error)
-            return GetTextOrDefault(QString::fromLatin1(known.key), language);
+            return GetTextOrDefault(known.text, language);
     }
     return QString::fromLocal8Bit(std::strerror(error));
 }

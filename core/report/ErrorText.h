@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextCatalogue.h"
+#include "Text.h"
 
 #include <QString>
 #include <optional>
@@ -22,6 +22,6 @@ QString errorMeaning(int error, Language language);
 // C library's constants.
 struct KnownError {
     int number;
-    const char* key;
+    Text text;
 };
 std::span<const KnownError> knownErrors();

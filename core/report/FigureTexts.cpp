@@ -8,33 +8,33 @@
 #include <QLocale>
 
 namespace {
-QString text(const char* key, Language language)
+QString text(Text key, Language language)
 {
-    return GetTextOrDefault(QString::fromLatin1(key), language);
+    return GetTextOrDefault(key, language);
 }
 
 // The count and the word that follows it; the keys hold their leading blank.
-QString counted(qint64 count, const char* singularKey, const char* pluralKey, Language language)
+QString counted(qint64 count, Text singular, Text plural, Language language)
 {
-    return figureNumber(count, language) + text(count == 1 ? singularKey : pluralKey, language);
+    return figureNumber(count, language) + text(count == 1 ? singular : plural, language);
 }
 
-const char* reasonKey(FieldReason reason)
+Text reasonText(FieldReason reason)
 {
     switch (reason) {
     case FieldReason::Empty:
-        return "IDS_92";
+        return Text::FieldEmpty;
     case FieldReason::Zero:
-        return "IDS_94";
+        return Text::FieldZero;
     case FieldReason::Negative:
-        return "IDS_95";
+        return Text::FieldNegative;
     case FieldReason::TooLarge:
-        return "IDS_96";
+        return Text::FieldTooLarge;
     case FieldReason::NotANumber:
     case FieldReason::Number:
         break;
     }
-    return "IDS_93";
+    return Text::FieldNotANumber;
 }
 
 bool isPartName(const QString& fileName)
@@ -86,29 +86,29 @@ QString sizeText(qint64 bytes, Language language)
 
 QString fileCountText(qint64 count, Language language)
 {
-    return counted(count, "IDS_97", "IDS_7", language);
+    return counted(count, Text::FileSuffix, Text::FilesSuffix, language);
 }
 
 QString partCountText(qint64 count, Language language)
 {
-    return counted(count, "IDS_100", "IDS_101", language);
+    return counted(count, Text::PartSuffix, Text::PartsSuffix, language);
 }
 
 QString byteCountText(qint64 bytes, Language language)
 {
-    return figureNumber(bytes, language) + u' ' + text(bytes == 1 ? "IDS_98" : "IDS_28", language);
+    return figureNumber(bytes, language) + u' ' + text(bytes == 1 ? Text::ByteWord : Text::BytesWord, language);
 }
 
 QString partSizeLine(const PartSizeReading& reading, Language language)
 {
     if (!reading.wholeFile())
-        return text("IDS_90", language).arg(sizeText(reading.bytes, language));
-    return text("IDS_91", language).arg(text(reasonKey(reading.reason), language));
+        return text(Text::PartSizeIs, language).arg(sizeText(reading.bytes, language));
+    return text(Text::WholeFileInOnePart, language).arg(text(reasonText(reading.reason), language));
 }
 
 QString setSurveyText(qint64 count, qint64 totalSize, Language language)
 {
-    return counted(count, "IDS_114", "IDS_26", language) + sizeText(totalSize, language);
+    return counted(count, Text::FileSeparator, Text::FilesSeparator, language) + sizeText(totalSize, language);
 }
 
 QString equalPartsText(const EqualParts& parts, qint64 wanted, Language language)
@@ -116,8 +116,8 @@ QString equalPartsText(const EqualParts& parts, qint64 wanted, Language language
     const QString size = sizeText(parts.partSize, language);
     const QString count = partCountText(parts.count, language);
     if (parts.count == wanted)
-        return text("IDS_104", language).arg(size, count);
-    return text("IDS_105", language).arg(size, count, figureNumber(wanted, language));
+        return text(Text::EqualPartsGive, language).arg(size, count);
+    return text(Text::EqualPartsGiveFewer, language).arg(size, count, figureNumber(wanted, language));
 }
 
 QString partSourceHint(const QString& sourcePath, Language language)
@@ -125,27 +125,27 @@ QString partSourceHint(const QString& sourcePath, Language language)
     const QString name = QFileInfo(sourcePath).fileName();
     if (!isPartName(name))
         return {};
-    return text("IDS_106", language).arg(partFileName(name, 1));
+    return text(Text::SourceIsAPart, language).arg(partFileName(name, 1));
 }
 
 QString splitFinishedText(qint64 parts, qint64 partSize, qint64 totalSize, const QString& folder,
                           Language language)
 {
     if (parts <= 0)
-        return text("IDS_109", language);
+        return text(Text::EmptyFileNoPart, language);
     const QString where = QDir::toNativeSeparators(folder);
     const qint64 size = parts == 1 ? totalSize : partSize;
     const qint64 last = totalSize - (parts - 1) * size;
     const QString count = partCountText(parts, language);
     if (last == size)
-        return text("IDS_107", language).arg(count, sizeText(size, language), where);
-    return text("IDS_108", language).arg(count, sizeText(size, language), sizeText(last, language), where);
+        return text(Text::PartsWrittenTo, language).arg(count, sizeText(size, language), where);
+    return text(Text::PartsWithLastWrittenTo, language).arg(count, sizeText(size, language), sizeText(last, language), where);
 }
 
 QString joinFinishedText(const QString& resultPath, qint64 size, Language language)
 {
     const QFileInfo result(resultPath);
-    return text("IDS_110", language)
+    return text(Text::ResultWrittenTo, language)
         .arg(result.fileName(), sizeText(size, language), QDir::toNativeSeparators(result.absolutePath()));
 }
 
@@ -161,14 +161,14 @@ QString partSizeLine(const PartSizeReading& reading, int presetIndex, Language l
     const QString line = partSizeLine(reading, language);
     if (!isPreset(presetIndex))
         return line;
-    return text("IDS_230", language).arg(line, text(PartPresets[presetIndex].key, language));
+    return text(Text::PartSizeWithPreset, language).arg(line, text(PartPresets[presetIndex].text, language));
 }
 
 QString presetReason(int presetIndex, Language language)
 {
     if (!isPreset(presetIndex) || PartPresets[presetIndex].megabytes != MailPartMegabytes)
         return {};
-    return text("IDS_231", language)
+    return text(Text::MailPresetReason, language)
         .arg(figureNumber(MailPartMegabytes, language) + QStringLiteral(" MB"),
              readableSize(mailMessageSize(MailPartSize), language), byteCountText(MailMessageLimit, language),
              readableSize(MailMessageLimit, language));
@@ -176,5 +176,5 @@ QString presetReason(int presetIndex, Language language)
 
 QString unitNote(Language language)
 {
-    return text("IDS_232", language).arg(figureNumber(UnitFactor[1], language), figureNumber(UnitFactor[2], language));
+    return text(Text::UnitNote, language).arg(figureNumber(UnitFactor[1], language), figureNumber(UnitFactor[2], language));
 }

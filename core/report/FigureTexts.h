@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PartSizing.h"
-#include "TextCatalogue.h"
+#include "Text.h"
 
 #include <QLocale>
 #include <QString>

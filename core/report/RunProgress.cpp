@@ -49,8 +49,8 @@ QString RunProgress::text(Language language) const
 {
     const qint64 left = secondsLeft();
     if (left < 0)
-        return GetTextOrDefault(QStringLiteral("IDS_47"), language).arg(m_percent);
-    return GetTextOrDefault(QStringLiteral("IDS_48"), language).arg(m_percent).arg(clockTime(left));
+        return GetTextOrDefault(Text::ProgressPercent, language).arg(m_percent);
+    return GetTextOrDefault(Text::ProgressPercentTimeLeft, language).arg(m_percent).arg(clockTime(left));
 }
 
 QString clockTime(qint64 seconds)

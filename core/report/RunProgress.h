@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextCatalogue.h"
+#include "Text.h"
 
 #include <QString>
 #include <functional>

@@ -4,7 +4,6 @@
 #include "FigureTexts.h"
 #include "PartSet.h"
 #include "PartSizing.h"
-#include "SplitStaging.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +17,7 @@ namespace {
 class Texts {
 public:
     explicit Texts(Language language) : m_language(language) {}
-    QString operator()(const char* key) const { return GetTextOrDefault(QString::fromLatin1(key), m_language); }
+    QString operator()(Text key) const { return GetTextOrDefault(key, m_language); }
     Language language() const { return m_language; }
 
 private:
@@ -42,7 +41,7 @@ Notice explained(Notice notice, Language language)
     return notice;
 }
 
-Notice fileError(const Texts& text, const char* start, const RunResult& result)
+Notice fileError(const Texts& text, Text start, const RunResult& result)
 {
     return explained({quotedName(text(start), result.fileName), errorCaptionFor(result.error, text.language()),
                       Notice::Icon::Error},
@@ -53,12 +52,12 @@ Notice fileError(const Texts& text, const char* start, const RunResult& result)
 // why; an error number would add nothing to it.
 Notice notRegular(const Texts& text, const QString& name)
 {
-    return {quotedName(text("IDS_40"), name), text("IDS_3").trimmed(), Notice::Icon::Error};
+    return {quotedName(text(Text::NotARegularFile), name), text(Text::ErrorCaptionPrefix).trimmed(), Notice::Icon::Error};
 }
 
 Notice openSourceFailed(const Texts& text, int error)
 {
-    return explained({text("IDS_2"), errorCaptionFor(error, text.language()), Notice::Icon::Error}, text.language());
+    return explained({text(Text::OpeningFile), errorCaptionFor(error, text.language()), Notice::Icon::Error}, text.language());
 }
 
 // A run refused or failed without an error number: the set changed, another
@@ -71,47 +70,47 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result, bo
     QString below;
     switch (result.failure) {
     case RunResult::Changed:
-        says = quotedName(text("IDS_42"), result.fileName);
+        says = quotedName(text(Text::ChangedWhileProcessed), result.fileName);
         break;
     case RunResult::InUse:
-        says = quotedName(text("IDS_43"), result.fileName);
+        says = quotedName(text(Text::ProcessedInAnotherWindow), result.fileName);
         break;
     case RunResult::NoSpace:
         // The folder it was to be written to, what it needs and what is free there.
-        says = text("IDS_216");
+        says = text(Text::NotEnoughSpaceInTarget);
         below = folderOf(result.fileName) + u'\n'
-                + text("IDS_217").arg(sizeText(result.needed, text.language()),
+                + text(Text::SpaceNeededFree).arg(sizeText(result.needed, text.language()),
                                       sizeText(result.available, text.language()));
         break;
     case RunResult::FatPartTooLarge:
-        says = text("IDS_45");
+        says = text(Text::FatPartTooLarge);
         below = result.fileName;
         break;
     case RunResult::TargetFolder:
         // Read-only or not this user's: the folder, then what the error means.
         if (result.error != 0 && result.error != ENOENT && result.error != ENOTDIR)
-            return Notice{text("IDS_204"), errorCaptionFor(result.error, text.language()), Notice::Icon::Error,
+            return Notice{text(Text::FolderNotWritable), errorCaptionFor(result.error, text.language()), Notice::Icon::Error,
                           Notice::Buttons::Ok,
                           result.fileName + u'\n' + errorMeaning(result.error, text.language())};
-        says = text("IDS_175");
+        says = text(Text::TargetFolderMissing);
         below = result.fileName;
         break;
     case RunResult::InTheWay:
         if (joining)
             return std::nullopt;
-        says = text("IDS_200");
+        says = text(Text::PartNameInTheWay);
         below = result.fileName;
         break;
     case RunResult::EmptySet:
-        says = text("IDS_203");
+        says = text(Text::PartsHoldNoData);
         below = result.fileName;
         break;
     case RunResult::ChecksumInTheWay:
-        says = text("IDS_260");
+        says = text(Text::ChecksumNameTaken);
         below = result.fileName;
         break;
     case RunResult::ChecksumUnreadable:
-        says = text("IDS_261");
+        says = text(Text::ChecksumFileUnreadable);
         below = result.fileName;
         if (result.error != 0)
             return explained(Notice{says, errorCaptionFor(result.error, text.language()), Notice::Icon::Error,
@@ -119,7 +118,7 @@ std::optional<Notice> checkNotice(const Texts& text, const RunResult& result, bo
                              text.language());
         break;
     case RunResult::Damaged:
-        says = quotedName(text("IDS_262"), result.fileName);
+        says = quotedName(text(Text::ChecksumMismatch), result.fileName);
         break;
     default:
         return std::nullopt;
@@ -140,20 +139,20 @@ std::optional<Notice> splitFailure(const Texts& text, const RunResult& result)
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
     case RunResult::TooManyParts:
-        return Notice{fileCountText(result.parts, text.language()) + text("IDS_38"), QString(),
+        return Notice{fileCountText(result.parts, text.language()) + text(Text::AtMost9999Parts), QString(),
                       Notice::Icon::Error};
     case RunResult::OwnPart:
-        return Notice{text("IDS_201"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
+        return Notice{text(Text::SourceIsOwnOldPart), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
     case RunResult::DeleteOldSet:
-        return explained({text("IDS_13") + u'\n' + result.fileName, errorCaptionFor(result.error, text.language()),
+        return explained({text(Text::DeletingOldParts) + u'\n' + result.fileName, errorCaptionFor(result.error, text.language()),
                           Notice::Icon::Error},
                          text.language());
     case RunResult::CreatePart:
-        return fileError(text, "IDS_18", result);
+        return fileError(text, Text::CreatingPart, result);
     case RunResult::WriteFile:
-        return fileError(text, "IDS_20", result);
+        return fileError(text, Text::WritingFile, result);
     default:
-        return fileError(text, "IDS_39", result);
+        return fileError(text, Text::ReadingFile, result);
     }
 }
 }
@@ -168,9 +167,9 @@ QList<Notice> describeSplitResult(const RunResult& result, Language language)
     const bool started = !result.refused && result.failure != RunResult::OpenSource
                          && result.failure != RunResult::NotRegular;
     if (started && result.outcome == RunResult::Finished)
-        notices << Notice{text("IDS_23"), QString(), Notice::Icon::Information};
+        notices << Notice{text(Text::ProcessingFinished), QString(), Notice::Icon::Information};
     else if (started)
-        notices << Notice{text("IDS_22"), QString(), Notice::Icon::Warning, Notice::Buttons::Ok,
+        notices << Notice{text(Text::ProcessingAborted), QString(), Notice::Icon::Warning, Notice::Buttons::Ok,
                           splitAftermathText(result, language)};
     for (Notice& notice : notices)
         notice = explained(notice, language);
@@ -188,7 +187,7 @@ Notice batchSplitRefusalNotice(const RunResult& refusal, Language language)
         return splitRefusalNotice(refusal, language);
     if (refusal.error == ENOENT)
         return missingFileNotice(language, refusal.fileName);
-    return fileError(Texts(language), "IDS_35", refusal);
+    return fileError(Texts(language), Text::OpeningPart, refusal);
 }
 
 namespace {
@@ -199,26 +198,26 @@ Notice joinNotice(const Texts& text, const RunResult& result, const QString& res
     switch (result.failure) {
     case RunResult::None:
         if (result.outcome == RunResult::Finished)
-            return {resultName, text("IDS_37"), Notice::Icon::Information, Notice::Buttons::Ok,
-                    result.verified ? text("IDS_263") : QString()};
-        return {text("IDS_22"), QString(), Notice::Icon::Warning};
+            return {resultName, text(Text::CreatedCaption), Notice::Icon::Information, Notice::Buttons::Ok,
+                    result.verified ? text(Text::AllMatchChecksums) : QString()};
+        return {text(Text::ProcessingAborted), QString(), Notice::Icon::Warning};
     case RunResult::NotRegular:
         return notRegular(text, result.fileName);
     case RunResult::OwnPart:
-        return {text("IDS_202"), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
+        return {text(Text::ResultWouldReplaceOwnPart), QString(), Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
     case RunResult::InTheWay:
-        return {text(looksLikePartName(QFileInfo(result.fileName).fileName()) ? "IDS_206" : "IDS_205"), QString(),
+        return {text(looksLikePartName(QFileInfo(result.fileName).fileName()) ? Text::PartNotDeletable : Text::ResultNameInTheWay), QString(),
                 Notice::Icon::Error, Notice::Buttons::Ok, result.fileName};
     case RunResult::CreateResult:
-        return fileError(text, "IDS_30", result);
+        return fileError(text, Text::CreatingResult, result);
     case RunResult::OpenPart:
-        return fileError(text, "IDS_35", result);
+        return fileError(text, Text::OpeningPart, result);
     case RunResult::ReadFile:
-        return fileError(text, "IDS_39", result);
+        return fileError(text, Text::ReadingFile, result);
     case RunResult::DeletePart:
-        return fileError(text, "IDS_140", result);
+        return fileError(text, Text::PastedButPartNotDeleted, result);
     default:
-        return fileError(text, "IDS_20", result);
+        return fileError(text, Text::WritingFile, result);
     }
 }
 
@@ -237,12 +236,12 @@ Notice replaceQuestion(const QString& resultName, const FileStatus& existing, qi
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(existing.modified.seconds * 1000
                                                               + existing.modified.nanoseconds / 1000000);
     QStringList lines{resultName,
-                      text("IDS_120").arg(sizeText(existing.size, language),
+                      text(Text::ExistingFileFigures).arg(sizeText(existing.size, language),
                                           locale.toString(modified, QLocale::ShortFormat)),
-                      text("IDS_121").arg(sizeText(resultSize, language))};
+                      text(Text::PasteResultSize).arg(sizeText(resultSize, language))};
     if (resultSize < existing.size)
-        lines << text("IDS_122");
-    Notice question{text("IDS_1"), text("IDS_4"), Notice::Icon::Warning, Notice::Buttons::YesNo,
+        lines << text(Text::ResultSmallerThanExisting);
+    Notice question{text(Text::OverwriteQuestion), text(Text::TargetFileExists), Notice::Icon::Warning, Notice::Buttons::YesNo,
                     lines.join(u'\n')};
     question.defaultButton = Notice::DefaultButton::No;
     return question;
@@ -250,22 +249,22 @@ Notice replaceQuestion(const QString& resultName, const FileStatus& existing, qi
 
 Notice noPartsFoundNotice(const QString& name, Language language)
 {
-    return {Texts(language)("IDS_123"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, name};
+    return {Texts(language)(Text::NoPartsFound), QString(), Notice::Icon::Information, Notice::Buttons::Ok, name};
 }
 
 Notice splitChangedNotice(Language language)
 {
-    return {Texts(language)("IDS_46"), QString(), Notice::Icon::Information};
+    return {Texts(language)(Text::FileChangedSinceChosen), QString(), Notice::Icon::Information};
 }
 
 Notice joinChangedNotice(Language language)
 {
-    return {Texts(language)("IDS_41"), QString(), Notice::Icon::Information};
+    return {Texts(language)(Text::PartsChangedSinceChosen), QString(), Notice::Icon::Information};
 }
 
 Notice missingFileNotice(Language language, const QString& missingName)
 {
-    return {Texts(language)("IDS_0"), QString(), Notice::Icon::Information, Notice::Buttons::Ok, missingName};
+    return {Texts(language)(Text::FileDoesNotExist), QString(), Notice::Icon::Information, Notice::Buttons::Ok, missingName};
 }
 
 QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, Language language)
@@ -273,7 +272,7 @@ QString joinFinishLine(const QString& resultPath, qint64 size, bool replaced, La
     if (!replaced)
         return joinFinishedText(resultPath, size, language);
     const QFileInfo result(resultPath);
-    return Texts(language)("IDS_182").arg(result.fileName(), sizeText(size, language),
+    return Texts(language)(Text::ResultWrittenToReplacing).arg(result.fileName(), sizeText(size, language),
                                           QDir::toNativeSeparators(result.absolutePath()));
 }
 
@@ -286,7 +285,7 @@ QString timeText(const FileTime& time, const QLocale& locale)
 
 QString oldSetLine(const Texts& text, const OldSetQuestion& old)
 {
-    return text("IDS_212").arg(partCountText(old.parts, text.language()),
+    return text(Text::OldSetFigures).arg(partCountText(old.parts, text.language()),
                                sizeText(old.totalSize, text.language()), timeText(old.newest, figureLocale(text.language())));
 }
 }
@@ -294,8 +293,8 @@ QString oldSetLine(const Texts& text, const OldSetQuestion& old)
 Notice replaceSetQuestion(const OldSetQuestion& old, Language language)
 {
     const Texts text(language);
-    Notice question{text("IDS_211"), text("IDS_210"), Notice::Icon::Warning, Notice::Buttons::YesNo,
-                    oldSetLine(text, old) + u'\n' + text(old.keptUntilComplete ? "IDS_213" : "IDS_214")};
+    Notice question{text(Text::ReplaceExistingParts), text(Text::PartsAlreadyExist), Notice::Icon::Warning, Notice::Buttons::YesNo,
+                    oldSetLine(text, old) + u'\n' + text(old.keptUntilComplete ? Text::OldPartsStayUntilComplete : Text::NoRoomForBothSets)};
     question.path = old.folder;
     question.defaultButton = Notice::DefaultButton::No;
     return question;
@@ -304,7 +303,7 @@ Notice replaceSetQuestion(const OldSetQuestion& old, Language language)
 Notice batchReplaceSetRefusal(const OldSetQuestion& old, Language language)
 {
     const Texts text(language);
-    return {text("IDS_215") + old.folder, QString(), Notice::Icon::Error, Notice::Buttons::Ok,
+    return {text(Text::PartsExistUseForce) + old.folder, QString(), Notice::Icon::Error, Notice::Buttons::Ok,
             oldSetLine(text, old)};
 }
 
@@ -312,21 +311,21 @@ Notice splitFinishNotice(const RunResult& result, Language language)
 {
     const Texts text(language);
     const qint64 parts = result.parts;
-    Notice finish{QString(), text("IDS_112"), Notice::Icon::Information};
+    Notice finish{QString(), text(Text::CutFinished), Notice::Icon::Information};
     finish.path = QDir::toNativeSeparators(QFileInfo(result.folder).absoluteFilePath());
     if (parts <= 0) {
-        finish.text = text("IDS_109");
+        finish.text = text(Text::EmptyFileNoPart);
         return finish;
     }
     const qint64 size = parts == 1 ? result.totalSize : result.partSize;
     const qint64 last = result.totalSize - (parts - 1) * size;
     const QString count = partCountText(parts, language);
-    finish.text = last == size ? text("IDS_218").arg(count, sizeText(size, language))
-                               : text("IDS_219").arg(count, sizeText(size, language),
+    finish.text = last == size ? text(Text::PartsWrittenToFolder).arg(count, sizeText(size, language))
+                               : text(Text::PartsWithLastWrittenToFolder).arg(count, sizeText(size, language),
                                                      sizeText(last, language));
     const QString base = QFileInfo(result.written).fileName();
-    finish.informative = parts == 1 ? text("IDS_221").arg(partFileName(base, 1))
-                                    : text("IDS_220").arg(partFileName(base, 1), partFileName(base, parts));
+    finish.informative = parts == 1 ? text(Text::OnlyPart).arg(partFileName(base, 1))
+                                    : text(Text::FirstAndLastPart).arg(partFileName(base, 1), partFileName(base, parts));
     return finish;
 }
 
@@ -334,20 +333,20 @@ Notice joinFinishNotice(const RunResult& result, Language language)
 {
     const Texts text(language);
     const QFileInfo written(result.written);
-    Notice finish{text("IDS_222").arg(written.fileName(), sizeText(result.totalSize, language)),
-                  text("IDS_113"), Notice::Icon::Information};
+    Notice finish{text(Text::ResultWrittenToFolder).arg(written.fileName(), sizeText(result.totalSize, language)),
+                  text(Text::PasteFinished), Notice::Icon::Information};
     finish.path = QDir::toNativeSeparators(QFileInfo(result.folder).absoluteFilePath());
     QStringList below;
     // The parts' folder is named only where it is not the one shown above.
     const QString partsFolder = QDir::toNativeSeparators(QFileInfo(result.partsFolder).absoluteFilePath());
     if (result.deletedParts > 0 && partsFolder == finish.path)
-        below << text("IDS_224").arg(partCountText(result.deletedParts, language));
+        below << text(Text::PartsDeletedHere).arg(partCountText(result.deletedParts, language));
     else if (result.deletedParts > 0)
-        below << text("IDS_223").arg(partCountText(result.deletedParts, language), partsFolder);
+        below << text(Text::PartsDeletedFrom).arg(partCountText(result.deletedParts, language), partsFolder);
     if (result.keptParts > 0)
-        below << text("IDS_207").arg(figureNumber(result.keptParts, language));
+        below << text(Text::PartsChangedNotDeleted).arg(figureNumber(result.keptParts, language));
     if (result.verified)
-        below << text("IDS_263");
+        below << text(Text::AllMatchChecksums);
     finish.informative = below.join(u'\n');
     return finish;
 }
@@ -358,36 +357,62 @@ QStringList setCheckLines(const SetCheck& check, Language language)
     const QLocale locale = figureLocale(language);
     switch (check.checksums.status) {
     case ChecksumRead::Absent:
-        return {text("IDS_271")};
+        return {text(Text::NoChecksumFile)};
     case ChecksumRead::Unreadable:
     case ChecksumRead::Malformed:
         if (check.checksums.error != 0)
-            return {text("IDS_261"), check.checksums.path + QStringLiteral(" (")
+            return {text(Text::ChecksumFileUnreadable), check.checksums.path + QStringLiteral(" (")
                                          + errorCaptionFor(check.checksums.error, language) + u')'};
-        return {text("IDS_261"), check.checksums.path};
+        return {text(Text::ChecksumFileUnreadable), check.checksums.path};
     case ChecksumRead::Read:
         break;
     }
     if (check.stopped)
-        return {text("IDS_279")};
+        return {text(Text::CheckStopped)};
     QStringList lines;
     constexpr qsizetype MaxNamed = 10;
     for (qsizetype i = 0; i < check.parts.size() && lines.size() < MaxNamed; ++i) {
         const QString number = locale.toString(i + 1);
         switch (check.parts[i]) {
         case SetCheck::Good: break;
-        case SetCheck::Missing: lines << text("IDS_268").arg(number); break;
-        case SetCheck::Damaged: lines << text("IDS_269").arg(number); break;
+        case SetCheck::Missing: lines << text(Text::CheckedPartMissing).arg(number); break;
+        case SetCheck::Damaged: lines << text(Text::CheckedPartDamaged).arg(number); break;
         case SetCheck::Unreadable:
-            lines << text("IDS_270").arg(number) + QStringLiteral(" (") + errorCaptionFor(check.errors[i], language)
+            lines << text(Text::CheckedPartUnreadable).arg(number) + QStringLiteral(" (") + errorCaptionFor(check.errors[i], language)
                          + u')';
             break;
         }
     }
     const qint64 good = check.count(SetCheck::Good);
     if (good == check.parts.size())
-        lines << (good == 1 ? text("IDS_281") : text("IDS_277").arg(locale.toString(good)));
+        lines << (good == 1 ? text(Text::OnePartMatchesChecksums) : text(Text::AllPartsMatchChecksums).arg(locale.toString(good)));
     else
-        lines << text("IDS_267").arg(locale.toString(good), locale.toString(qint64(check.parts.size())));
+        lines << text(Text::PartsGoodOfTotal).arg(locale.toString(good), locale.toString(qint64(check.parts.size())));
     return lines;
+}
+
+QString splitAftermathText(const RunResult& result, Language language)
+{
+    if (result.outcome == RunResult::Finished)
+        return {};
+    switch (result.oldSet) {
+    case RunResult::Kept:
+        return GetTextOrDefault(Text::OldPartsKept, language);
+    case RunResult::Deleted:
+        return GetTextOrDefault(Text::OldPartsDeletedNoNew, language);
+    case RunResult::Untouched:
+        break;
+    }
+    // Without an old set, say so only where parts were being written.
+    switch (result.failure) {
+    case RunResult::None:
+    case RunResult::CreatePart:
+    case RunResult::WriteFile:
+    case RunResult::ReadFile:
+    case RunResult::Changed:
+        // A checksum file that failed after the parts were named leaves them.
+        return result.parts > 0 ? QString() : GetTextOrDefault(Text::NoPartsCreated, language);
+    default:
+        return {};
+    }
 }

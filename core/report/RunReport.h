@@ -5,7 +5,7 @@
 #include "SplitStart.h"
 #include "SetCheck.h"
 #include "SysFile.h"
-#include "TextCatalogue.h"
+#include "Text.h"
 
 #include <QList>
 
@@ -79,3 +79,8 @@ Notice joinFinishNotice(const RunResult& result, Language language);
 // checksum file gets that one line; one that cannot be read, that line and
 // its path with the error.
 QStringList setCheckLines(const SetCheck& check, Language language);
+
+// The line the notice after a stopped or failed split adds about what is
+// on disk now (old set kept; old set deleted and no new parts; no parts
+// made), or an empty text where it has nothing to say.
+QString splitAftermathText(const RunResult& result, Language language);

@@ -3,7 +3,7 @@
 #include "ChecksumFile.h"
 #include "CopyRange.h"
 #include "Folder.h"
-#include "RunResult.h"
+#include "RunControl.h"
 #include "SysFile.h"
 
 #include <QList>

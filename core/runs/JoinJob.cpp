@@ -2,7 +2,7 @@
 
 #include "AtomicReplace.h"
 #include "JoinCopy.h"
-#include "JoinStart.h"
+#include "JoinRules.h"
 #include "PartSet.h"
 #include "SetLock.h"
 #include "SysFile.h"

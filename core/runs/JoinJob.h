@@ -4,7 +4,7 @@
 #include "CopyRange.h"
 #include "Folder.h"
 #include "PartSet.h"
-#include "RunResult.h"
+#include "RunControl.h"
 #include "VolumeProbe.h"
 
 #include <QList>

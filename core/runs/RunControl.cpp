@@ -1,4 +1,4 @@
-#include "RunResult.h"
+#include "RunControl.h"
 
 #include "PartSizing.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChecksumFile.h"
-#include "RunResult.h"
+#include "RunControl.h"
 
 #include <QList>
 #include <QString>

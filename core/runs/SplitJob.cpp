@@ -9,7 +9,7 @@
 #include "PartSizing.h"
 #include "SetLock.h"
 #include "SplitStaging.h"
-#include "SplitStart.h"
+#include "SplitRules.h"
 #include "SysFile.h"
 #include "Temporaries.h"
 

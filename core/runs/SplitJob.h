@@ -2,7 +2,7 @@
 
 #include "CopyRange.h"
 #include "Folder.h"
-#include "RunResult.h"
+#include "RunControl.h"
 #include "VolumeProbe.h"
 
 #include <QString>

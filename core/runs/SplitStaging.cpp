@@ -52,32 +52,6 @@ quint32 partModeFor(const FileStatus& source, bool throughLink, quint32 partGrou
     return mode;
 }
 
-QString splitAftermathText(const RunResult& result, Language language)
-{
-    if (result.outcome == RunResult::Finished)
-        return {};
-    switch (result.oldSet) {
-    case RunResult::Kept:
-        return GetTextOrDefault(QStringLiteral("IDS_86"), language);
-    case RunResult::Deleted:
-        return GetTextOrDefault(QStringLiteral("IDS_87"), language);
-    case RunResult::Untouched:
-        break;
-    }
-    // Without an old set, say so only where parts were being written.
-    switch (result.failure) {
-    case RunResult::None:
-    case RunResult::CreatePart:
-    case RunResult::WriteFile:
-    case RunResult::ReadFile:
-    case RunResult::Changed:
-        // A checksum file that failed after the parts were named leaves them.
-        return result.parts > 0 ? QString() : GetTextOrDefault(QStringLiteral("IDS_88"), language);
-    default:
-        return {};
-    }
-}
-
 SplitStaging::SplitStaging(const Folder& folder, const QString& baseFileName)
     : m_folder(folder), m_base(baseFileName), m_names(folder, baseFileName)
 {

@@ -5,7 +5,6 @@
 #include "RunResult.h"
 #include "SysFile.h"
 #include "Temporaries.h"
-#include "TextCatalogue.h"
 
 #include <QList>
 #include <QString>
@@ -70,8 +69,3 @@ int removeStaleSplitTemporaries(const QString& baseName);
 // Parts stay 0600 until they are complete. mask is creationMask(), read
 // once per run (reading it costs a file read).
 quint32 partModeFor(const FileStatus& source, bool throughLink, quint32 partGroup, quint32 mask);
-
-// The line the notice after a stopped or failed split adds about what is
-// on disk now (old set kept; old set deleted and no new parts; no parts
-// made), or an empty text where it has nothing to say.
-QString splitAftermathText(const RunResult& result, Language language);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Text.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -22,19 +24,18 @@ qint64 mailMessageSize(qint64 partSize);
 inline constexpr qint64 MailPartMegabytes = 17;
 inline constexpr qint64 MailPartSize = MailPartMegabytes * 1048576;
 
-// The presets of the part size menu, in its order: the text key and the
-// size in MB.
+// The presets of the part size menu, in its order: the menu item's text, the
 // size in MB, and the name the command line knows it by.
 struct PartPreset {
-    const char* key;
+    Text text;
     qint64 megabytes;
     const char* name;
 };
 inline constexpr PartPreset PartPresets[] = {
-    {"IDS_50", 4095, "fat32"}, // FAT32 takes files up to 4 GiB - 1 byte
-    {"IDS_51", 700, "cd"},
-    {"IDS_52", 4482, "dvd"},
-    {"IDS_53", MailPartMegabytes, "mail"},
+    {Text::PresetFat32, 4095, "fat32"}, // FAT32 takes files up to 4 GiB - 1 byte
+    {Text::PresetCd, 700, "cd"},
+    {Text::PresetDvd, 4482, "dvd"},
+    {Text::PresetMail, MailPartMegabytes, "mail"},
 };
 
 // The index in PartPresets of the preset of that name (any case); -1 for none.

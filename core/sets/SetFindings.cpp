@@ -1,7 +1,5 @@
 #include "SetFindings.h"
 
-#include "FigureTexts.h"
-
 #include <QFileInfo>
 
 #include <algorithm>
@@ -72,32 +70,4 @@ QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey)
             sizes.insert(number, entry.size);
     }
     return sizes;
-}
-
-QStringList findingLines(const SetFindings& found, Language language)
-{
-    const auto text = [language](const char* key) { return GetTextOrDefault(QString::fromLatin1(key), language); };
-    const auto number = [language](qint64 n) { return figureNumber(n, language); };
-    QStringList lines;
-    if (found.missingCount == 1)
-        lines << text("IDS_80").arg(found.firstMissing);
-    else if (found.missingCount > 1)
-        lines << text("IDS_81").arg(found.firstMissing).arg(number(found.missingCount));
-    if (found.oddCount == 1)
-        lines << text("IDS_82").arg(found.firstOddPart).arg(number(found.firstOddSize), number(found.firstPartSize));
-    else if (found.oddCount > 1)
-        lines << text("IDS_83")
-                     .arg(number(found.oddCount))
-                     .arg(found.firstOddPart)
-                     .arg(number(found.firstOddSize), number(found.firstPartSize));
-    if (found.emptyCount == 1)
-        lines << text("IDS_84").arg(found.firstEmptyPart);
-    else if (found.emptyCount > 1)
-        lines << text("IDS_85").arg(number(found.emptyCount)).arg(found.firstEmptyPart);
-    return lines;
-}
-
-QString fullSizeCaution(const SetFindings& findings, Language language)
-{
-    return findings.allFullSize ? GetTextOrDefault(QStringLiteral("IDS_225"), language) : QString();
 }

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "PartSet.h"
-#include "TextCatalogue.h"
 
 #include <QMap>
-#include <QStringList>
 
 // What a survey's parts tell beyond their count and total. Raw parts carry
 // no count of their own, so a missing last part cannot be seen here: a set
@@ -43,11 +41,3 @@ void addListedParts(SetFindings& findings, const QMap<qint64, qint64>& sizeByNum
 // The regular files of a survey by part number; a directory, pipe or the
 // like under a part's name is no part and leaves its number missing.
 QMap<qint64, qint64> partSizesByNumber(const SetSurvey& survey);
-
-// The page's lines for the findings, gap first; exact sizes, grouped as the
-// language writes them. Empty when the set shows nothing worth a word.
-QStringList findingLines(const SetFindings& findings, Language language);
-
-// The join page's caution for a set whose parts all have the same size;
-// empty for any other set.
-QString fullSizeCaution(const SetFindings& findings, Language language);
