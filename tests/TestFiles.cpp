@@ -1,10 +1,12 @@
 #include "TestFiles.h"
 
+#include "Folder.h"
 #include "JoinJob.h"
 #include "JoinStart.h"
 #include "PartSet.h"
 #include "SplitJob.h"
 #include "SysFile.h"
+#include "Temporaries.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -287,4 +289,21 @@ struct stat lstatOf(const QString& path)
 quint32 modeOf(const QString& path)
 {
     return lstatOf(path).st_mode & 07777;
+}
+
+QString temporaryPrefixFor(const QString& target)
+{
+    const QFileInfo info(target);
+    Folder folder;
+    folder.open(info.path());
+    return info.dir().filePath(Temporaries(folder, info.fileName()).prefix());
+}
+
+SetLock::Status HeldSetLock::acquire(const QString& baseName)
+{
+    m_lock.release();
+    const QFileInfo base(baseName);
+    if (!m_folder.open(base.path()))
+        return SetLock::Status::Failed;
+    return m_lock.acquire(m_folder, base.fileName());
 }

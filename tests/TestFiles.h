@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CopyRange.h"
+#include "Folder.h"
 #include "RunResult.h"
+#include "SetLock.h"
 #include "VolumeProbe.h"
 
 #include <QByteArray>
@@ -40,6 +42,21 @@ RunResult runSplit(const QString& source, qint64 partSize, const CopyOptions& co
 RunResult runJoin(const QString& result, const CopyOptions& copy = {});
 // The names (without folder) of base's set, sorted.
 QStringList setNames(const QString& base);
+// The start of every temporary name a run uses while writing target (a
+// random tag and a fixed tail follow), with target's folder.
+QString temporaryPrefixFor(const QString& target);
+
+// A set's lock held as another run would hold it, taken by the set's base name.
+class HeldSetLock {
+public:
+    SetLock::Status acquire(const QString& baseName);
+    void release() { m_lock.release(); }
+
+private:
+    Folder m_folder;
+    SetLock m_lock;
+};
+
 // Every entry of a folder, hidden ones included, sorted.
 QStringList folderEntries(const QString& folder);
 

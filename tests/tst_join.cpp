@@ -404,7 +404,7 @@ private slots:
 
     void temporaryNameNeverInASet()
     {
-        const QString prefix = joinTemporaryPrefix("/d/a.bin");
+        const QString prefix = temporaryPrefixFor("/d/a.bin");
         QVERIFY(prefix.startsWith("/d/.a.bin."));
         QVERIFY(!isSetMember(QFileInfo(prefix + "dd12.parzello-tmp").fileName(), "a.bin"));
     }
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(readFile(source), original);
 
         // A name that long is cut between characters and ends in a hash.
-        const QString prefixName = QFileInfo(joinTemporaryPrefix(source)).fileName();
+        const QString prefixName = QFileInfo(temporaryPrefixFor(source)).fileName();
         const qsizetype cut = prefixName.lastIndexOf(u'~');
         QVERIFY(cut > 1 && unit.repeated(repeat).startsWith(prefixName.mid(1, cut - 1)));
         QVERIFY(QFile::encodeName(prefixName + "zzzzzzz-0001.parzello-tmp").size() <= 255);

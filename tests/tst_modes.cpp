@@ -271,7 +271,7 @@ private slots:
         giveTo(dir.path(), Nobody);
         const QString base = dir.filePath("x");
         writeRandomFile(partFileName(base, 1), 1000);
-        const QString planted = joinTemporaryPrefix(base) + "abc.parzello-tmp";
+        const QString planted = temporaryPrefixFor(base) + "abc.parzello-tmp";
         const QString lock = SetLock::lockFileName(base);
         for (const QString& name : {planted, lock}) {
             writeRandomFile(name, 0);

@@ -46,7 +46,7 @@ struct LockHolder {
             return;
         pid = startChild([&] {
             ::close(toChild[1]);
-            SetLock lock;
+            HeldSetLock lock;
             const bool held = lock.acquire(base) == SetLock::Status::Acquired;
             char c = held ? '1' : '0';
             [[maybe_unused]] auto w = ::write(fromChild[1], &c, 1);

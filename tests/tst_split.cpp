@@ -204,7 +204,6 @@ private slots:
             QVERIFY(QFile::link(data, source));
         else
             QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(source).constData()), 0);
-        QCOMPARE(setEntryHolding(source, identityOf(source)), data);
         const RunResult result = runSplit(source, 1000);
         QCOMPARE(result.failure, RunResult::OwnPart);
         QCOMPARE(result.fileName, data);

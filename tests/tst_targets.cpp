@@ -163,17 +163,17 @@ private slots:
         const QString source = dir.filePath("a.bin");
         writeRandomFile(source, 3000);
         {
-            SetLock besideSource;
+            HeldSetLock besideSource;
             QCOMPARE(besideSource.acquire(source), SetLock::Status::Acquired);
             QCOMPARE(splitInto(source, 1000, dir.filePath("out")).outcome, RunResult::Finished);
         }
-        SetLock inTarget;
+        HeldSetLock inTarget;
         QCOMPARE(inTarget.acquire(dir.filePath("out/a.bin")), SetLock::Status::Acquired);
         QCOMPARE(splitInto(source, 500, dir.filePath("out")).failure, RunResult::InUse);
         QCOMPARE(setNames(dir.filePath("out/a.bin")).size(), 3); // the old set is still whole
         QCOMPARE(joinInto(dir.filePath("out/a.bin"), dir.path()).failure, RunResult::InUse); // the set's lock
         inTarget.release();
-        SetLock onResult;
+        HeldSetLock onResult;
         QCOMPARE(onResult.acquire(dir.filePath("a.bin")), SetLock::Status::Acquired);
         QCOMPARE(joinInto(dir.filePath("out/a.bin"), dir.path()).failure, RunResult::InUse); // the destination's
     }

@@ -154,7 +154,7 @@ private slots:
         win.dialogs->messages.clear();
 
         control<QLineEdit>(*win.w, "EditDIRT")->setText(target.path());
-        SetLock lock;
+        HeldSetLock lock;
         if (reason == "busy")
             QCOMPARE(lock.acquire(target.filePath("a.bin")), SetLock::Status::Acquired);
         else

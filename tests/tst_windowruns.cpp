@@ -273,7 +273,7 @@ private slots:
             win.w->setVolumes(fakeVolumes(VolumeInfo::Kind::Fat, 1LL << 50));
         if (reason == "full")
             win.w->setVolumes(fakeVolumes(VolumeInfo::Kind::Ordinary, 100));
-        SetLock lock;
+        HeldSetLock lock;
         if (reason == "busy")
             QCOMPARE(lock.acquire(base), SetLock::Status::Acquired);
         if (isSplit)

@@ -1,16 +1,6 @@
 #include "AtomicReplace.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cerrno>
-
-QString temporaryPrefixFor(const QString& target)
-{
-    const QFileInfo info(target);
-    Folder folder;
-    folder.open(info.path());
-    return info.dir().filePath(Temporaries(folder, info.fileName()).prefix());
-}
 
 AtomicReplace::~AtomicReplace()
 {

@@ -59,6 +59,3 @@ private:
     bool m_committed = false;
 };
 
-// The start of every temporary name used while writing target (a random
-// part and a fixed tail follow), with target's folder.
-QString temporaryPrefixFor(const QString& target);

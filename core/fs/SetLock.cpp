@@ -25,10 +25,10 @@ SetLock::~SetLock()
 // Windows: a file opened without sharing cannot be opened a second time,
 // and one opened for deletion on close goes when its handle does, also
 // when the process dies.
-SetLock::Status SetLock::acquire(const QString& baseName)
+SetLock::Status SetLock::acquire(const Folder& folder, const QString& baseFileName)
 {
     release();
-    m_path = lockFileName(baseName);
+    m_path = lockFileName(folder.filePath(baseFileName));
     const std::wstring path = m_path.toStdWString();
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -45,11 +45,6 @@ SetLock::Status SetLock::acquire(const QString& baseName)
     return Status::Acquired;
 }
 
-SetLock::Status SetLock::acquire(const Folder& folder, const QString& baseFileName)
-{
-    return acquire(folder.filePath(baseFileName));
-}
-
 void SetLock::release()
 {
     if (m_handle != -1)
@@ -58,16 +53,6 @@ void SetLock::release()
 }
 
 #else
-SetLock::Status SetLock::acquire(const QString& baseName)
-{
-    release();
-    if (!m_ownFolder.open(QFileInfo(baseName).path())) {
-        m_error = m_ownFolder.error();
-        return Status::Failed;
-    }
-    return acquire(m_ownFolder, QFileInfo(baseName).fileName());
-}
-
 SetLock::Status SetLock::acquire(const Folder& folder, const QString& baseFileName)
 {
     release();

@@ -42,12 +42,10 @@ public:
     SetLock(const SetLock&) = delete;
     SetLock& operator=(const SetLock&) = delete;
 
-    // Takes the set's lock without waiting. A base name too long for any
-    // part to exist is acquired without a file: no other run can touch a
-    // set that cannot be named.
-    Status acquire(const QString& baseName);
-    // The same for the set of baseFileName in an opened folder, which must
-    // stay open while the lock is held.
+    // Takes the lock of baseFileName's set in an opened folder without
+    // waiting; the folder must stay open while the lock is held. A base name
+    // too long for any part to exist is acquired without a file: no other
+    // run can touch a set that cannot be named.
     Status acquire(const Folder& folder, const QString& baseFileName);
     void release();
     int error() const { return m_error; }
@@ -59,7 +57,6 @@ public:
     static QString lockFileName(const QString& baseName);
 
 private:
-    Folder m_ownFolder;
     const Folder* m_folder = nullptr;
     QString m_name; // of the lock file, in m_folder
     QString m_path;

@@ -27,7 +27,6 @@ using pz_stat_t = struct _stat64;
 using pz_stat_t = struct stat;
 #endif
 
-
 #ifdef Q_OS_WIN
 std::wstring nativeName(const QString& path) { return path.toStdWString(); }
 #else
@@ -376,14 +375,6 @@ FileStatus statusOf(const QString& path, bool followLinks)
     if (statPath(path, &st, followLinks) != 0)
         return {};
     return statusFrom(st);
-}
-
-QStringList entryNamesStartingWith(const QString& folder, const QString& prefix)
-{
-    Folder opened;
-    if (!opened.open(folder))
-        return {};
-    return opened.namesStartingWith(prefix);
 }
 
 int removeEntry(const QString& path, bool isDirectory)

@@ -163,11 +163,6 @@ FileIdentity identityOf(const SysFile& file);
 // device is looked at, not read.
 FileStatus statusOf(const QString& path, bool followLinks);
 
-// The names (without folder) in folder that start with prefix, compared
-// literally (without case on Windows), hidden ones included. Reads only the
-// names: nothing is looked up per entry, so a folder of many files is quick.
-QStringList entryNamesStartingWith(const QString& folder, const QString& prefix);
-
 // Removes a file, link or empty directory (never recursively). Returns 0 or
 // the error number.
 int removeEntry(const QString& path, bool isDirectory);

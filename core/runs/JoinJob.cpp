@@ -14,11 +14,6 @@
 #include <cerrno>
 #include <optional>
 
-QString joinTemporaryPrefix(const QString& result)
-{
-    return temporaryPrefixFor(result);
-}
-
 QString joinDestination(const JoinRequest& request)
 {
     if (request.targetFolder.isEmpty())

@@ -70,7 +70,3 @@ RunResult joinParts(const JoinRequest& request, RunControl& control);
 // deletedParts the names removed), or
 // DeletePart naming the first part that could not be removed.
 RunResult deleteJoinedParts(const Folder& folder, const QString& baseFileName, const QList<FileStatus>& joined);
-
-// The start of every temporary name used while joining into result (a
-// random part and ".parzello-tmp" follow), with result's folder.
-QString joinTemporaryPrefix(const QString& result);

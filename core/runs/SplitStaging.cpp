@@ -17,14 +17,6 @@ QString key(const SetEntry& entry)
 }
 }
 
-QString splitTemporaryPrefix(const QString& baseName)
-{
-    const QFileInfo base(baseName);
-    Folder folder;
-    folder.open(base.path());
-    return base.dir().filePath(Temporaries(folder, base.fileName()).prefix());
-}
-
 bool isSplitTemporaryOf(const QString& entryName, const QString& baseName)
 {
     const QFileInfo base(baseName);

@@ -51,8 +51,6 @@ private:
     QList<FileIdentity> m_identities;
 };
 
-// The folder and name start every split temporary of baseName has.
-QString splitTemporaryPrefix(const QString& baseName);
 // True for the name (no folder) of a split temporary of baseName.
 bool isSplitTemporaryOf(const QString& entryName, const QString& baseName);
 // Removes this user's split temporaries of baseName (regular files only,

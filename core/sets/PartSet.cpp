@@ -126,11 +126,3 @@ SetSurvey surveySet(const Folder& folder, const QString& baseFileName)
     return surveyOf(findSetEntries(folder, baseFileName));
 }
 
-QString setEntryHolding(const QString& baseName, const FileIdentity& file)
-{
-    for (const SetEntry& entry : findSetEntries(baseName)) {
-        if (entry.own.identity == file)
-            return entry.path;
-    }
-    return {};
-}

@@ -60,8 +60,3 @@ struct SetSurvey {
 };
 SetSurvey surveySet(const QString& baseName);
 SetSurvey surveySet(const Folder& folder, const QString& baseFileName);
-
-// The entry of baseName's set that is the file itself under another name (a
-// hard link, or the entry a link named baseName points to), or an empty text.
-// Deleting the old set before a split must never delete its own source.
-QString setEntryHolding(const QString& baseName, const FileIdentity& file);
