@@ -17,10 +17,7 @@
 #include "SplitPage.h"
 #include "WindowPlacement.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QDir>
 #include <QDropEvent>
@@ -31,7 +28,6 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 
 ParzelloMain::ParzelloMain(QWidget* parent)
@@ -324,24 +320,13 @@ void ParzelloMain::dropEvent(QDropEvent* event)
 
 void ParzelloMain::showEvent(QShowEvent* event)
 {
+    // Where it was last, if that still fits a screen; else on the screen
+    // with the cursor.
     if (!m_placed) {
         m_placed = true;
-        placeOnScreen();
+        placeOnScreen(*this, Preferences::windowGeometry());
     }
     QWidget::showEvent(event);
-}
-
-// Where it was last, if that still fits a screen; else on the screen with
-// the cursor. Never larger than the screen's free area: the pages then give
-// up room (their controls are anchored) rather than lie off-screen.
-void ParzelloMain::placeOnScreen()
-{
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
-    const QRect frame = placeWindow(Preferences::windowGeometry(), size(), screens, QCursor::pos());
-    setMinimumSize(minimumSize().boundedTo(frame.size()));
-    setGeometry(frame);
 }
 
 // Closing during a run asks first (RunController::mayClose); ended by a

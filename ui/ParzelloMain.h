@@ -86,7 +86,6 @@ private:
     void connectHandlers();
     void applyLanguage(Language language);
     void fitToFont();
-    void placeOnScreen();
     void showLanguageButtons();
     void updateStartButtons();
     void lockForRun(bool running);
