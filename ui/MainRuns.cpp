@@ -56,8 +56,15 @@ void ParzelloMain::lockForRun(bool running)
         m_focusBeforeRun = focusWidget();
     TabSheet1->setLocked(running);
     TabSheet2->setLocked(running);
-    ToolButtonSTOP->setVisible(running);
-    updateStartButtons();
+    // Start and Stop are never offered together: Start goes off before Stop
+    // shows, and comes back once Stop is hidden.
+    if (running) {
+        updateStartButtons();
+        ToolButtonSTOP->show();
+    } else {
+        ToolButtonSTOP->hide();
+        updateStartButtons();
+    }
     if (!running && m_focusBeforeRun && m_focusBeforeRun->isVisible())
         m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
 }
