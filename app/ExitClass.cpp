@@ -38,6 +38,8 @@ ExitClass exitClassOf(const RunResult& result)
 
 ExitClass exitClassOf(const SetCheck& check)
 {
+    if (check.refusal.outcome != RunResult::Finished)
+        return exitClassOf(check.refusal);
     switch (check.checksums.status) {
     case ChecksumRead::Absent:
         return ExitClass::Refused;

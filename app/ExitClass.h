@@ -11,5 +11,5 @@ ExitClass exitClassOf(const RunResult& result);
 
 // A set checked against its checksum file (--verify): 0 all parts good,
 // 1 a part damaged or unreadable (or the checksum file itself), 3 a part
-// missing, or no checksum file to check against.
+// missing, no checksum file to check against, or another run on the set.
 ExitClass exitClassOf(const SetCheck& check);

@@ -9,34 +9,14 @@
 set -euo pipefail
 BIN="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-source "$HERE/skip-lib.sh"
-PYTHON=/usr/bin/python3   # Debian's python, which has pyatspi
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
-
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${ATSPI_INNER:-}" ]; then
-  for tool in dbus-run-session Xvfb xdotool; do
-    command -v "$tool" >/dev/null || skip_test "$tool is not installed"
-  done
-  [ -x "$LAUNCHER" ] || skip_test "at-spi2-core is not installed"
-  "$PYTHON" -c 'import pyatspi' 2>/dev/null || skip_test "python3-pyatspi is not installed"
-  exec env ATSPI_INNER=1 dbus-run-session -- bash "$0" "$@"
-fi
-
-XVFB_EXTRA=-noreset   # the bus launcher's short X connection would reset the server
+XVFB_ATSPI=1
 source "$HERE/xvfb-lib.sh"
-fail() { echo "FAILED ($LANG_NOW): $*"; exit 1; }
-
-"$LAUNCHER" --launch-immediately >/dev/null 2>&1 &
-LAUNCHER_PID=$!
-trap 'kill $LAUNCHER_PID 2>/dev/null; cleanup' EXIT
-sleep 0.5
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 for LANG_NOW in de_DE.UTF-8 en_US.UTF-8; do
   stop=Stopp; [ "$LANG_NOW" = en_US.UTF-8 ] && stop=Stop
   head -c 2500000 /dev/urandom >"$WORK/a.bin"
-  LANG=$LANG_NOW LC_ALL=$LANG_NOW QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BIN" >"$WORK/app.log" 2>&1 &
-  APP=$!
-  focus_window "Parzello V2.0"
+  start_program
   echo "$LANG_NOW:"
   timeout 60 "$PYTHON" "$HERE/atspi_names.py" "$APP" || fail "a control without a name, or no tree"
 

@@ -67,16 +67,7 @@ trap 'rm -f "$OUT" "$ERR"; rm -rf "$LATIN1"; cleanup' EXIT
 # Starts the program in folder $1 with the arguments after it.
 start_in() {
   echo "parzello ${*:2}"
-  (cd "$1" && LANG=$LANG_NOW LC_ALL=$LANG_NOW exec "$BIN" "${@:2}") >"$WORK/app.log" 2>&1 &
-  APP=$!
-  focus_window "Parzello V2.0"
-}
-close_window() {
-  focus_window "Parzello V2.0"
-  xdotool key alt+c
-  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
-  wait "$APP" || fail "the program exited with an error"
-  APP=
+  APP_DIR="$1" start_program "${@:2}"
 }
 
 run_locale() {
@@ -97,14 +88,14 @@ run_locale() {
   xdotool key alt+s
   confirm_notice
   cmp -s "$dir/v.bin" "$dir/v.bin.dd0001" || fail "parzello v.bin did not give the source to Start"
-  close_window
+  close_program
 
   # A relative part, not the first: the join page has its set, Start joins it.
   start_in "$dir" set.bin.dd0002
   xdotool key alt+s
   answer "$created"
   cmp -s "$dir/v.bin" "$dir/set.bin" || fail "parzello set.bin.dd0002 did not join the set"
-  close_window
+  close_program
 
   # A file: URL with an escaped blank, as a file manager passes it for %u.
   if [ "$LANG_NOW" = en_US.UTF-8 ]; then
@@ -113,7 +104,7 @@ run_locale() {
     xdotool key alt+s
     confirm_notice
     cmp -s "$dir/v.bin" "$dir/v b.bin.dd0001" || fail "the file: URL did not open /…/v b.bin"
-    close_window
+    close_program
   fi
 
   # A name like an option, after "--".
@@ -121,7 +112,7 @@ run_locale() {
   xdotool key alt+s
   confirm_notice
   cmp -s "$dir/v.bin" "$dir/-odd name.dd0001" || fail "parzello -- '-odd name' did not cut that file"
-  close_window
+  close_program
 
   # As a file manager opens a part: through the desktop entry's Exec line
   # (%u: gio passes a file: URL).
@@ -138,6 +129,7 @@ run_locale() {
     xdotool key alt+s
     answer "$created"
     cmp -s "$dir/v.bin" "$dir/set.bin" || fail "the part opened through the desktop entry was not joined"
+    # Not this shell's child: its exit code is gio's to see.
     focus_window "Parzello V2.0"
     xdotool key alt+c
     wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
@@ -148,11 +140,11 @@ run_locale() {
   # the window stays usable.
   start_in "$dir" missing.bin
   confirm_notice
-  close_window
+  close_program
   mkfifo "$dir/pipe"
   start_in "$dir" pipe
   answer "$error"
-  close_window
+  close_program
   echo "a file, a part, an option-like name, a missing file and a pipe from the command line ($LANG_NOW)"
 }
 

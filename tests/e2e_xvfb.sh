@@ -7,12 +7,6 @@ BIN="$1"
 SHOTS="$2"
 source "$(dirname "$0")/xvfb-lib.sh"
 
-fail() {
-  echo "FAILED ($LANG_NOW): $*"
-  save_failure_screenshot e2e
-  exit 1
-}
-
 run_locale() {
   LANG_NOW="$1"
   # Titles are regular expressions; xdotool matches bytes, so "ä" is ".*".
@@ -22,9 +16,7 @@ run_locale() {
   head -c 2500000 /dev/urandom >"$dir/a.bin"
   cp "$dir/a.bin" "$dir/original"
 
-  LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
-  APP=$!
-  focus_window "Parzello V2.0"
+  start_program
 
   # Split page: the source field has the cursor; Tab runs the analysis.
   xdotool type --delay 10 "$dir/a.bin"
@@ -64,11 +56,7 @@ run_locale() {
   [ ! -e "$dir/a.bin" ] || fail "a result was left after the failed join"
   [ -z "$(find "$dir" -name '.a.bin.*')" ] || fail "a temporary file was left"
 
-  focus_window "Parzello V2.0"
-  xdotool key alt+c
-  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
-  wait "$APP" || fail "the program exited with an error"
-  APP=
+  close_program
   echo "split, join and a missing part work through the real window ($LANG_NOW)"
 }
 

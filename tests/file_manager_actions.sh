@@ -87,13 +87,6 @@ run_exec() { # run_exec EXEC PATH
   APP=$!
   focus_window "Parzello V2.0"
 }
-close_window() {
-  focus_window "Parzello V2.0"
-  xdotool key alt+c
-  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
-  wait "$APP" || fail "the program exited with an error"
-  APP=
-}
 
 for exec_of in "$ID.cut.desktop:Desktop Action cutForFat32" "$ID.cut.nemo_action:Nemo Action"; do
   DIR="$WORK/cut-${exec_of%%.*}-$RANDOM"
@@ -106,7 +99,7 @@ for exec_of in "$ID.cut.desktop:Desktop Action cutForFat32" "$ID.cut.nemo_action
   [ "$(stat -c %s "$DIR/holiday film.mkv.dd0001")" = $((4095 * 1048576)) ] \
     && [ "$(stat -c %s "$DIR/holiday film.mkv.dd0002")" = $((5 * 1073741824 - 4095 * 1048576)) ] \
     || fail "${exec_of%%:*}: not cut at the FAT32 preset: $(ls -l "$DIR")"
-  close_window
+  close_program
   rm -rf "$DIR"
 done
 echo "the cut actions open the window with the FAT32 preset"
@@ -120,7 +113,7 @@ for exec_of in "$ID.paste.desktop:Desktop Action pasteParts" "$ID.paste.nemo_act
   xdotool key alt+s
   answer "Paste finished"
   cmp -s "$DIR/keep" "$DIR/my notes.txt" || fail "${exec_of%%:*}: the set was not pasted together"
-  close_window
+  close_program
 done
 echo "the paste actions open the part's set, ready to paste"
 echo "PASSED"

@@ -8,34 +8,8 @@ BIN="$1"
 SHOTS="$2"
 source "$(dirname "$0")/xvfb-lib.sh"
 
-fail() {
-  echo "FAILED ($LANG_NOW): $*"
-  save_failure_screenshot focus
-  exit 1
-}
-
-# Clicks at a point of the main window (it sits at its designed place).
-click_at() {
-  eval "$(xdotool getwindowgeometry --shell "$(window_titled "Parzello V2.0")")"
-  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-}
-
 # The sizes of the parts of $1, in order, on one line.
 part_sizes() { find "$(dirname "$1")" -name "$(basename "$1").dd*" -printf '%f %s\n' | sort | cut -d' ' -f2 | xargs; }
-
-start_program() {
-  LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
-  APP=$!
-  focus_window "Parzello V2.0"
-}
-
-close_program() {
-  focus_window "Parzello V2.0"
-  xdotool key alt+c
-  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
-  wait "$APP" || fail "the program exited with an error"
-  APP=
-}
 
 # The analysis of $1 by leaving the field with Tab, then 500 kB typed and chosen.
 analyse_and_choose_500_kB() {

@@ -7,19 +7,12 @@ set -euo pipefail
 BIN="$1"
 source "$(dirname "$0")/xvfb-lib.sh"
 
-fail() {
-  echo "FAILED ($LANG_NOW): $*"
-  exit 1
-}
-
 run_locale() {
   LANG_NOW="$1"
   local caption="$2" dir="$WORK/${1%%.*}"
   mkdir -p "$dir"
   mkfifo "$dir/pipe.bin"
-  LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
-  APP=$!
-  focus_window "Parzello V2.0"
+  start_program
   xdotool type --delay 10 "$dir/pipe.bin"
   xdotool key Tab
   wait_for '[ -n "$(window_titled "$caption")" ]' 3 || fail "no '$caption' message for the pipe"
@@ -29,10 +22,7 @@ run_locale() {
   sleep 0.5
   [ "$(visible_windows)" -eq 1 ] || fail "Start reacted to the pipe"
   [ -z "$(find "$dir" -name 'pipe.bin.dd*')" ] || fail "a part was written"
-  xdotool key alt+c
-  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
-  wait "$APP" || fail "the program exited with an error"
-  APP=
+  close_program
   echo "a named pipe as the source is refused in the real window ($LANG_NOW)"
 }
 

@@ -3,7 +3,9 @@
 // standard error, and what is in the folder afterwards.
 #include "ChecksumFile.h"
 #include "Digest.h"
+#include "ExitClass.h"
 #include "PartSet.h"
+#include "SetLock.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -456,6 +458,21 @@ private slots:
         QVERIFY2(err.isEmpty() ? ran.err.isEmpty() : ran.err.contains(err), qPrintable(ran.err));
         if (!entries.isEmpty())
             QCOMPARE(folderEntries(work), entries);
+    }
+
+    // --verify holds the set as a join does: another run on it refuses the
+    // check, as it refuses a join, and nothing is read.
+    void verifyWhileAnotherRunHoldsTheSet()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("x");
+        writeCheckedSet(base);
+        HeldSetLock lock;
+        QCOMPARE(lock.acquire(base), SetLock::Status::Acquired);
+        const Ran ran = run(dir.path(), {"--verify", base + ".dd0001"}, "en");
+        QCOMPARE(ran.exitCode, int(ExitClass::Refused));
+        QCOMPARE(ran.err, "Parzello: is being processed in another window: '" + base + "'\n");
+        QVERIFY(ran.out.isEmpty());
     }
 
     // A part this user may not look at: its error, under its name.

@@ -1,5 +1,6 @@
 #include "JoinJob.h"
 #include "PartSet.h"
+#include "SetCheck.h"
 #include "SetLock.h"
 #include "SplitJob.h"
 #include "TestFiles.h"
@@ -116,6 +117,44 @@ private slots:
         QCOMPARE(surveySet(base).count, isSplit ? 3 : 5);
         QCOMPARE(readFile(base), source);
         QCOMPARE(folderEntries(dir.path()), isSplit ? QStringList({"a.bin", "a.bin.dd0001", "a.bin.dd0002", "a.bin.dd0003"}) : before);
+    }
+
+    // A check of the set's checksum file holds the set as a join does:
+    // refused while another process holds it; while it reads, a split and a
+    // join of the set are refused. It leaves no lock file.
+    void checkHoldsTheSet()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("a.bin");
+        writeRandomFile(base, 30000);
+        SplitRequest request{base, 7000, {}};
+        request.checksums = true;
+        RunControl split;
+        QCOMPARE(splitFile(request, split).parts, 5);
+        const QStringList before = folderEntries(dir.path());
+
+        LockHolder holder(base);
+        QVERIFY(holder.holding());
+        RunControl refusedControl;
+        const SetCheck refused = checkSet(base, refusedControl);
+        QCOMPARE(refused.refusal.failure, RunResult::InUse);
+        QCOMPARE(refused.refusal.fileName, base);
+        QVERIFY(refused.parts.isEmpty());
+        QVERIFY(!refused.allGood());
+        QCOMPARE(holder.finish(), 0);
+
+        RunResult splitMeanwhile, joinMeanwhile;
+        RunControl checking;
+        checking.between = [&](RunStep step) {
+            if (step != RunStep::Locked)
+                return;
+            splitMeanwhile = runSplit(base, 10000);
+            joinMeanwhile = runJoin(base);
+        };
+        QVERIFY(checkSet(base, checking).allGood());
+        QCOMPARE(splitMeanwhile.failure, RunResult::InUse);
+        QCOMPARE(joinMeanwhile.failure, RunResult::InUse);
+        QCOMPARE(folderEntries(dir.path()), before);
     }
 
     // A lock file left by a killed run holds nothing: the next run takes it

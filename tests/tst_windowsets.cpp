@@ -191,6 +191,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return win.dialogs->messages.size() > shown; }, 20000));
         QCOMPARE(win.last().message.text, "2 of 3 parts are good.");
         QCOMPARE(win.last().message.informative, "Part 3 is damaged.");
+        QCOMPARE(control<QProgressBar>(*win.w, "ProgressBar1")->text(), "100 %"); // every part was read
         QCOMPARE(entriesOf(dir.path()), before);
 
         // A list that is no list: asked, No starts nothing, Yes joins unchecked.

@@ -12,13 +12,6 @@ SHOTS="$2"
 source "$(dirname "$0")/skip-lib.sh"
 source "$(dirname "$0")/slow-lib.sh"
 source "$(dirname "$0")/xvfb-lib.sh"
-TITLE="Parzello V2.0"
-
-fail() {
-  echo "FAILED ($LANG_NOW): $*"
-  save_failure_screenshot wholeset
-  exit 1
-}
 
 trap 'cleanup; slow_cleanup' EXIT
 if slow_prepare; then
@@ -28,23 +21,7 @@ else
   skip_case "$SLOW_LACKS: a split stopped, killed or closed in its middle"
 fi
 
-start_app() {
-  LANG=$LANG_NOW LC_ALL=$LANG_NOW "$BIN" >"$WORK/app.log" 2>&1 &
-  APP=$!
-  focus_window "$TITLE"
-}
-start_slow_app() {
-  run_slowly env LANG="$LANG_NOW" LC_ALL="$LANG_NOW" "$BIN" >"$WORK/app.log" 2>&1 &
-  APP=$!
-  focus_window "$TITLE"
-}
-close_app() {
-  focus_window "$TITLE"
-  xdotool key alt+c
-  wait_for '! kill -0 "$APP" 2>/dev/null' 30 || fail "Close did not end the program"
-  wait "$APP" || fail "the program exited with an error"
-  APP=
-}
+start_slow_app() { APP_VIA=run_slowly start_program; }
 temporaries() { find "$1" -name '*.parzello-tmp' | wc -l; }
 # Starts a 1 MB-part split of $1 from the split page; returns once the run writes.
 start_split() {
@@ -55,14 +32,14 @@ start_split() {
   xdotool key alt+s
   # The question first, where a set of the name is there; then the window
   # gets the keyboard back (no window manager hands it back).
-  if compgen -G "$1.dd[0-9][0-9][0-9][0-9]" >/dev/null; then replace_old_set; focus_window "$TITLE"; fi
+  if compgen -G "$1.dd[0-9][0-9][0-9][0-9]" >/dev/null; then replace_old_set; focus_window "$MAIN_WINDOW"; fi
   wait_for '[ "$(temporaries "$SPLIT_DIR")" -gt 0 ]' 60 || fail "the split wrote nothing"
 }
 # In a fresh window, types a name on the join page and leaves the field
 # with KEY (Ctrl+Tab opens the join page and leaves the cursor on the tabs).
 type_on_join_page() {
-  [ -z "${APP:-}" ] || close_app
-  start_app
+  [ -z "${APP:-}" ] || close_program
+  start_program
   xdotool key ctrl+Tab
   sleep 0.3
   xdotool key Tab
@@ -83,7 +60,7 @@ stop_kill_close() {
   confirm_notice
   [ "$(cd "$dir" && sha1sum movie.mkv.dd*)" = "$before" ] || fail "the old set changed after Esc"
   [ "$(temporaries "$dir")" -eq 0 ] || fail "temporaries were left after Esc"
-  close_app
+  close_program
 
   # A killed split leaves its temporaries; the next split of the file, whose
   # window is closed during the run, removes them and its own: no part at all.
@@ -102,7 +79,7 @@ stop_kill_close() {
   sleep 0.5
   kill -0 "$APP" 2>/dev/null || fail "No to the close question ended the program"
   [ "$(temporaries "$dir")" -gt 0 ] || fail "No to the close question stopped the split"
-  focus_window "$TITLE"
+  focus_window "$MAIN_WINDOW"
   xdotool key alt+c
   answer "$CLOSE_QUESTION" "$YES_KEY"
   wait_for '! kill -0 "$APP" 2>/dev/null' 60 || fail "Yes to the close question did not end the program"
@@ -139,7 +116,7 @@ run_locale() {
   head -c 1000 /dev/urandom >"$dir/g.bin.dd0001"
   head -c 1000 /dev/urandom >"$dir/g.bin.dd0003"
   type_on_join_page "$dir/g.bin.dd0003" Return
-  focus_window "$TITLE"
+  focus_window "$MAIN_WINDOW"
   xdotool key alt+s
   sleep 1
   [ "$(visible_windows)" -eq 1 ] || fail "Start on a set with a gap opened a window"
@@ -150,7 +127,7 @@ run_locale() {
   rm "$dir/g.bin.dd0001"
   head -c 1000 /dev/urandom >"$dir/g.bin.dd0002"
   type_on_join_page "$dir/g.bin.dd0002" Tab
-  focus_window "$TITLE"
+  focus_window "$MAIN_WINDOW"
   xdotool key alt+s
   sleep 1
   [ "$(visible_windows)" -eq 1 ] || fail "Start on a set without part 1 opened a window"
@@ -159,12 +136,12 @@ run_locale() {
   head -c 50000 /dev/urandom >"$dir/g.bin"
   cp "$dir/g.bin" "$dir/g.keep"
   type_on_join_page "$dir/g.bin.dd0001" Return
-  focus_window "$TITLE"
+  focus_window "$MAIN_WINDOW"
   xdotool key alt+s
   answer "$exists"
   cmp -s "$dir/g.bin" "$dir/g.keep" || fail "Enter on the overwrite question replaced the file"
   [ "$(temporaries "$dir")" -eq 0 ] || fail "a temporary was left"
-  close_app
+  close_program
   echo "gaps, short parts and the overwrite question work ($LANG_NOW)"
 }
 

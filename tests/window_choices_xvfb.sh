@@ -7,27 +7,10 @@
 set -euo pipefail
 BIN="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-source "$HERE/skip-lib.sh"
-PYTHON=/usr/bin/python3   # Debian's python, which has pyatspi
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
-
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${ATSPI_INNER:-}" ]; then
-  for tool in dbus-run-session Xvfb xdotool; do
-    command -v "$tool" >/dev/null || skip_test "$tool is not installed"
-  done
-  [ -x "$LAUNCHER" ] || skip_test "at-spi2-core is not installed"
-  "$PYTHON" -c 'import pyatspi' 2>/dev/null || skip_test "python3-pyatspi is not installed"
-  exec env ATSPI_INNER=1 dbus-run-session -- bash "$0" "$@"
-fi
-
-XVFB_EXTRA=-noreset XVFB_SCREEN=1280x800x24
+XVFB_ATSPI=1 XVFB_SCREEN=1280x800x24
 source "$HERE/xvfb-lib.sh"
 fail() { echo "FAILED ($LANG_NOW): $*"; [ -f "$WORK/labels" ] && cat "$WORK/labels"; exit 1; }
-
-"$LAUNCHER" --launch-immediately >/dev/null 2>&1 &
-LAUNCHER_PID=$!
-trap 'kill $LAUNCHER_PID 2>/dev/null; cleanup' EXIT
-sleep 0.5
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # "Open folder" starts the file manager through xdg-open: a stub records it.
 mkdir -p "$WORK/bin"
@@ -35,27 +18,10 @@ printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$WORK" >"$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
 export PATH="$WORK/bin:$PATH"
 
-TITLE="Parzello V2.0"
-start_program() {
-  LANG=$1 LC_ALL=$1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BIN" >"$WORK/app.log" 2>&1 &
-  APP=$!
-  focus_window "$TITLE"
-}
-close_program() {
-  focus_window "$TITLE"
-  xdotool key alt+c
-  wait_for '! kill -0 "$APP" 2>/dev/null' 10 || fail "Close did not end the program"
-  wait "$APP" || fail "the program exited with an error"
-  APP=
-}
 labels() { sleep 0.4; timeout 60 "$PYTHON" "$HERE/atspi_window.py" labels "$APP" >"$WORK/labels" || fail "no accessible tree"; }
 # Each argument must be one of the labels, whole.
 expect() { labels; for line in "$@"; do grep -qxF -- "$line" "$WORK/labels" || fail "no label '$line'"; done; }
 press() { timeout 60 "$PYTHON" "$HERE/atspi_window.py" press "$APP" "$1" || fail "no button '$1'"; }
-click_at() {
-  eval "$(xdotool getwindowgeometry --shell "$(window_titled "$TITLE")")"
-  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-}
 
 truncate -s 5G "$WORK/big"
 head -c 9 /dev/urandom >"$WORK/nine"
@@ -72,7 +38,7 @@ run_locale() {
   fi
 
   # The first click on "..." opens the dialog, with no notice before it.
-  start_program "$LANG_NOW"
+  start_program
   click_at 459 91
   focus_window "$dialog"
   [ -z "$(untitled_window)" ] || fail "a notice came with the first click on ..."
@@ -80,7 +46,7 @@ run_locale() {
   wait_for '[ "$(visible_windows)" -eq 1 ]' 5 || fail "the dialog did not close"
 
   # 3 000 000 000 in Bytes on a 5 GB file: 2 parts, and the bytes as read.
-  focus_window "$TITLE"
+  focus_window "$MAIN_WINDOW"
   click_at 200 91
   xdotool type --delay 5 "$WORK/big"
   xdotool key Tab Tab Tab Tab ctrl+a
@@ -107,7 +73,7 @@ run_locale() {
 
   # The language, unit and size come back after a restart in the same locale,
   # the figures written as the language shown writes them.
-  start_program "$LANG_NOW"
+  start_program
   click_at 200 91
   xdotool type --delay 5 "$WORK/big"
   xdotool key Tab
@@ -116,7 +82,7 @@ run_locale() {
   press "$( [ "$lang" = de ] && echo Deutsch || echo English )"
 
   # Into N equal parts, N = 4 on 9 bytes: parts of 3 bytes, 3 of them.
-  focus_window "$TITLE"
+  focus_window "$MAIN_WINDOW"
   click_at 200 91
   xdotool key ctrl+a
   xdotool type --delay 5 "$WORK/nine"
@@ -128,7 +94,7 @@ run_locale() {
   xdotool key ctrl+a
   xdotool type 4
   xdotool key Return
-  focus_window "$TITLE"
+  focus_window "$MAIN_WINDOW"
   if [ "$lang" = de ]; then expect "3 Dateien" "Teilgröße 3 Bytes ergibt 3 Teile, nicht 4"
   else expect "3 files" "A part size of 3 bytes gives 3 parts, not 4"; fi
 
@@ -161,11 +127,10 @@ run_locale C de
 
 # Twice the scale on 1280x800: the window lies wholly on the screen.
 rm -rf "$XDG_CONFIG_HOME"
-LANG_NOW=scaled
-QT_SCALE_FACTOR=2 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$BIN" >"$WORK/app.log" 2>&1 &
-APP=$!
-focus_window "$TITLE"
-eval "$(xdotool getwindowgeometry --shell "$(window_titled "$TITLE")")"
+LANG_NOW=de_DE.UTF-8
+export QT_SCALE_FACTOR=2
+start_program
+eval "$(xdotool getwindowgeometry --shell "$(window_titled "$MAIN_WINDOW")")"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 800 ] \
   || fail "the window lies at ${X},${Y} ${WIDTH}x${HEIGHT}, off a 1280x800 screen"
 xdotool key alt+i

@@ -1,10 +1,30 @@
 # Sourced by the real-window scripts: a private X server, a scratch folder,
-# and helpers that drive the program's windows by keyboard (APP is its pid;
-# the sourcing script defines fail). Sets DISPLAY and WORK; everything is
-# cleaned up on exit.
+# and helpers that start the program (BIN), drive its windows by keyboard
+# and mouse, and close it (APP is its pid). Sets DISPLAY and WORK; everything
+# is cleaned up on exit. A script may define its own fail before or after
+# sourcing this; the one here says why, with a screenshot into SHOTS.
+#
+# With XVFB_ATSPI set, the script runs under a session bus of its own with
+# the accessibility bus (what a screen reader reads, through PYTHON's
+# pyatspi): the first pass checks the tools and runs the script again under
+# dbus-run-session, which ends with it.
+PYTHON=/usr/bin/python3   # Debian's python, which has pyatspi
+ATSPI_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+if [ -n "${XVFB_ATSPI:-}" ] && { [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${ATSPI_INNER:-}" ]; }; then
+  source "$(dirname "${BASH_SOURCE[0]}")/skip-lib.sh"
+  for tool in dbus-run-session Xvfb xdotool; do
+    command -v "$tool" >/dev/null || skip_test "$tool is not installed"
+  done
+  [ -x "$ATSPI_LAUNCHER" ] || skip_test "at-spi2-core is not installed"
+  "$PYTHON" -c 'import pyatspi' 2>/dev/null || skip_test "python3-pyatspi is not installed"
+  exec env ATSPI_INNER=1 dbus-run-session -- bash "$0" "$@"
+fi
+
+MAIN_WINDOW="Parzello V2.0"
 WORK="$(mktemp -d)"
 cleanup() {
   [ -n "${APP:-}" ] && kill "$APP" 2>/dev/null
+  [ -n "${ATSPI_BUS:-}" ] && kill "$ATSPI_BUS" 2>/dev/null
   [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null
   rm -rf "$WORK"
 }
@@ -26,6 +46,17 @@ export DISPLAY=":$DISPLAY_NUM" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK" XDG_C
 mkdir -p "$HOME"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+if [ -n "${XVFB_ATSPI:-}" ]; then
+  "$ATSPI_LAUNCHER" --launch-immediately >/dev/null 2>&1 &
+  ATSPI_BUS=$!
+  sleep 0.5
+fi
+
+declare -F fail >/dev/null || fail() {
+  echo "FAILED (${LANG_NOW:-}): $*"
+  [ -n "${SHOTS:-}" ] && save_failure_screenshot "$(basename "$0" _xvfb.sh)"
+  exit 1
+}
 
 # Waits (up to $2 seconds, default 20) until the shell condition $1 holds.
 wait_for() {
@@ -49,6 +80,31 @@ focus_window() {
 }
 
 window_titled() { xdotool search --all --onlyvisible --pid "$APP" --name "^$1\$" 2>/dev/null | head -n1; }
+
+# Starts the program with ARGS in the locale LANG_NOW, its output in
+# WORK/app.log, and gives its main window the keyboard. APP_DIR is the
+# folder it starts in; APP_VIA, where set, a command that runs it (such as
+# slow-lib.sh's run_slowly), which must exec it so that APP is its pid.
+start_program() {
+  (cd "${APP_DIR:-.}" && ${APP_VIA:-exec} env LANG="$LANG_NOW" LC_ALL="$LANG_NOW" "$BIN" "$@") >"$WORK/app.log" 2>&1 &
+  APP=$!
+  focus_window "$MAIN_WINDOW"
+}
+
+# Closes the program with its Close button (Alt+C) and expects a clean exit.
+close_program() {
+  focus_window "$MAIN_WINDOW"
+  xdotool key alt+c
+  wait_for '! kill -0 "$APP" 2>/dev/null' 30 || fail "Close did not end the program"
+  wait "$APP" || fail "the program exited with an error"
+  APP=
+}
+
+# Clicks at a point of the main window (it sits at its designed place).
+click_at() {
+  eval "$(xdotool getwindowgeometry --shell "$(window_titled "$MAIN_WINDOW")")"
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+}
 
 # Answers a message box with Return (or KEY, such as alt+j for "Ja"); a box
 # that is still settling can lose the key, so it is pressed again until the

@@ -11,13 +11,9 @@
 #include "RunReport.h"
 #include "TargetFolderField.h"
 
-#include <QFileInfo>
-
-#include "SetCheck.h"
-
 #include <QCheckBox>
-#include <QThread>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -55,7 +51,7 @@ void JoinPage::buildControls()
     ButtonCHECK = named<QPushButton>(this, "ButtonCHECK");
     join->place(ButtonCHECK, {386, 122, 80, 24}, Qt::TopEdge | Qt::RightEdge);
     ButtonCHECK->hide();
-    connect(ButtonCHECK, &QPushButton::clicked, this, &JoinPage::ButtonCHECKClick);
+    connect(ButtonCHECK, &QPushButton::clicked, this, [this] { emit checkRequested(EditFNK->text()); });
     LabelSetFindings = plainLabel(this, "LabelSetFindings", *join, {8, 148, 458, 76});
     LabelSetFindings->setWordWrap(true);
     LabelSetFindings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -80,7 +76,7 @@ void JoinPage::setLocked(bool locked)
     ButtonFNK->setEnabled(!locked);
     m_target->setLocked(locked);
     CheckBoxDELK->setEnabled(!locked);
-    ButtonCHECK->setEnabled(!locked && !m_checkThread);
+    ButtonCHECK->setEnabled(!locked);
 }
 
 void JoinPage::retranslate()
@@ -234,14 +230,6 @@ std::optional<JoinRequest> JoinPage::startRequest(const CopyOptions& copy, std::
     return std::nullopt;
 }
 
-JoinPage::~JoinPage()
-{
-    if (m_checkThread) {
-        m_checkStop->store(true);
-        m_checkThread->wait();
-    }
-}
-
 // The count the checksum file lists joins the findings: its missing last
 // parts are a gap too.
 void JoinPage::showChecksums()
@@ -263,37 +251,4 @@ void JoinPage::showChecksums()
     LabelSUMSK->setVisible(read.status != ChecksumRead::Absent);
     ButtonCHECK->setVisible(read.status != ChecksumRead::Absent);
     ButtonCHECK->setText(text(Text::CheckButton));
-}
-
-// Reads the set on a thread of its own; the result is one notice.
-void JoinPage::ButtonCHECKClick()
-{
-    if (m_checkThread)
-        return;
-    const QString base = EditFNK->text();
-    auto check = std::make_shared<SetCheck>();
-    m_checkStop = std::make_shared<std::atomic<bool>>(false);
-    m_checkThread = QThread::create([base, check, stop = m_checkStop] {
-        RunControl control;
-        control.percentChanged = [&](int) {
-            if (stop->load())
-                control.stopRequested = true;
-        };
-        *check = checkSet(base, control);
-    });
-    ButtonCHECK->setEnabled(false);
-    connect(m_checkThread, &QThread::finished, this, [this, check] {
-        m_checkThread->deleteLater();
-        m_checkThread = nullptr;
-        ButtonCHECK->setEnabled(!m_host.isBusy());
-        const QStringList lines = setCheckLines(*check, m_host.language());
-        // The verdict on top, the parts that are not good below it.
-        const bool read = check->checksums.status == ChecksumRead::Read;
-        QStringList below = lines;
-        const QString verdict = read ? below.takeLast() : below.takeFirst();
-        Notice result{verdict, QString(), check->allGood() ? Notice::Icon::Information : Notice::Icon::Warning};
-        result.informative = below.join(u'\n');
-        m_host.showNotice(result);
-    });
-    m_checkThread->start();
 }

@@ -5,7 +5,6 @@
 #include "SetFindings.h"
 
 #include <QWidget>
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -18,12 +17,11 @@ class QPushButton;
 class TargetFolderField;
 
 // The join page: a set chosen by one of its parts, and what it adds up to.
-// It hands the window a join of exactly the set it shows.
+// It hands the window a join of exactly the set it shows, and Check.
 class JoinPage : public QWidget {
     Q_OBJECT
 public:
     explicit JoinPage(PageHost& host, QWidget* parent = nullptr);
-    ~JoinPage() override; // stops and waits for a Check still running
 
     // A set with a gap is shown, but never joined: the page says why.
     bool startAllowed() const { return m_shown.totalSize > 0 && !m_findings.hasGap(); }
@@ -48,6 +46,9 @@ signals:
     void startAllowedChanged();
     // The page shows another set, or none: what was shown of a run is past.
     void surveyShown();
+    // Check pressed: the window reads the set of baseName against its
+    // checksum file, as a run.
+    void checkRequested(const QString& baseName);
 
 private:
     void buildControls();
@@ -60,7 +61,6 @@ private:
     void showNoSet();
     // The set's checksum file as the page shows it: its line and Check.
     void showChecksums();
-    void ButtonCHECKClick();
 
     PageHost& m_host;
     SetSurvey m_shown;
@@ -78,6 +78,4 @@ private:
     QLabel* LabelSUMSK = nullptr;       // the set has a checksum file, listing so many parts
     QPushButton* ButtonCHECK = nullptr; // the set read against its checksum file, nothing written
     qint64 m_listedParts = 0;           // what the checksum file lists; 0: none, or unreadable
-    std::shared_ptr<std::atomic<bool>> m_checkStop; // a Check running: its stop flag
-    class QThread* m_checkThread = nullptr;
 };

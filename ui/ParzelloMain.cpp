@@ -1,4 +1,4 @@
-// The main window's shell: start-up, languages, tool bar, dialogs, runs.
+// The main window's shell: start-up, languages, tool bar, dialogs, drops, closing.
 #include "SysFile.h"
 #include "ParzelloMain.h"
 
@@ -12,15 +12,12 @@
 #include "PartPresets.h"
 #include "PartSet.h"
 #include "QtTranslations.h"
+#include "RunController.h"
 #include "RunReport.h"
-#include "RunWorker.h"
 #include "SplitPage.h"
 #include "WindowPlacement.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QDir>
 #include <QDropEvent>
@@ -31,19 +28,18 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 
 ParzelloMain::ParzelloMain(QWidget* parent)
-    : QWidget(parent), m_dialogs(std::make_unique<QtDialogPort>()), m_desktop(std::make_unique<QtDesktopSignals>())
+    : QWidget(parent), m_dialogs(std::make_unique<QtDialogPort>())
 {
     buildControls();
+    m_runs = new RunController(*this, *this, *ProgressBar1);
     // The German texts are the designed ones; the locale may then pick English.
     applyCatalogue(this, objectName(), mainCatalogue(), Language::German);
     TabSheet1->selectDefaultUnit();
     if (const std::optional<Preferences::PartSize> size = Preferences::partSize())
         TabSheet1->restorePartSize(size->number, size->unitIndex, presetByName(size->preset));
-    m_worker = new RunWorker(this);
     connectHandlers();
     connect(&m_dispatcher, &LanguageDispatcher::languageChanged, this, &ParzelloMain::applyLanguage);
     // The first start follows the locale; later ones the user's last choice.
@@ -60,16 +56,16 @@ ParzelloMain::ParzelloMain(QWidget* parent)
 
 ParzelloMain::~ParzelloMain()
 {
-    m_closing = true;
-    m_worker->stopAndWait();
+    m_runs->closeDown();
 }
 
 void ParzelloMain::connectHandlers()
 {
     connect(TabSheet1, &SplitPage::startAllowedChanged, this, &ParzelloMain::updateStartButtons);
     connect(TabSheet2, &JoinPage::startAllowedChanged, this, &ParzelloMain::updateStartButtons);
-    connect(TabSheet1, &SplitPage::sourceMeasured, this, &ParzelloMain::clearProgress);
-    connect(TabSheet2, &JoinPage::surveyShown, this, &ParzelloMain::clearProgress);
+    connect(TabSheet1, &SplitPage::sourceMeasured, m_runs, &RunController::clearProgress);
+    connect(TabSheet2, &JoinPage::surveyShown, m_runs, &RunController::clearProgress);
+    connect(TabSheet2, &JoinPage::checkRequested, this, &ParzelloMain::startCheck);
     connect(ToolButtonGOS, &QToolButton::clicked, this, &ParzelloMain::BitBtnGOClick);
     connect(ToolButtonGOK, &QToolButton::clicked, this, &ParzelloMain::BitBtnGOKClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, &ParzelloMain::PageControl1Change);
@@ -83,16 +79,28 @@ void ParzelloMain::connectHandlers()
     connect(ToolButtonSTOP, &QToolButton::clicked, this, &ParzelloMain::ToolButtonSTOPClick);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &ParzelloMain::ToolButtonSTOPClick);
-    connect(m_worker, &RunWorker::percentChanged, this, &ParzelloMain::showProgress);
-    m_progressTimer = new QTimer(this);
-    m_progressTimer->setInterval(1000);
-    connect(m_progressTimer, &QTimer::timeout, this, [this] { showProgress(m_progress.percent()); });
-    connect(m_worker, &RunWorker::finished, this, &ParzelloMain::endRun);
+    connect(m_runs, &RunController::runningChanged, this, &ParzelloMain::lockForRun);
+    connect(m_runs, &RunController::partsDeleted, TabSheet2, &JoinPage::forgetSet);
 }
 
 void ParzelloMain::setDialogPort(std::unique_ptr<DialogPort> port)
 {
     m_dialogs = std::move(port);
+}
+
+void ParzelloMain::setDesktopSignals(std::unique_ptr<DesktopSignals> desktop)
+{
+    m_runs->setDesktopSignals(std::move(desktop));
+}
+
+void ParzelloMain::setProgressClock(RunProgress::Clock clock)
+{
+    m_runs->setProgressClock(std::move(clock));
+}
+
+QString ParzelloMain::progressText() const
+{
+    return m_runs->progressText();
 }
 
 QString ParzelloMain::GetTextOrDefault(Text key) const
@@ -102,7 +110,12 @@ QString ParzelloMain::GetTextOrDefault(Text key) const
 
 bool ParzelloMain::isRunning() const
 {
-    return m_worker->isRunning();
+    return m_runs->isRunning();
+}
+
+bool ParzelloMain::isBusy() const
+{
+    return m_runs->isRunning() || m_runs->isClosing();
 }
 
 void ParzelloMain::applyLanguage(Language language)
@@ -113,9 +126,7 @@ void ParzelloMain::applyLanguage(Language language)
     TabSheet2->retranslate();
     showLanguageButtons();
     nameButtonsForScreenReaders(this);
-    // A run that has ended keeps its percentage, with no time left.
-    if (ProgressBar1->isTextVisible())
-        ProgressBar1->setFormat(isRunning() ? progressText() : endedProgressText());
+    m_runs->retranslate();
 }
 
 // Every message box of the window goes through here.
@@ -200,8 +211,7 @@ void ParzelloMain::updateStartButtons()
 // when left, and the user only looked at the other page.
 void ParzelloMain::PageControl1Change(int index)
 {
-    if (!isRunning())
-        clearProgress();
+    m_runs->clearProgress();
     ToolButtonGOS->setVisible(index == 0);
     ToolButtonGOK->setVisible(index == 1);
     PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
@@ -310,60 +320,24 @@ void ParzelloMain::dropEvent(QDropEvent* event)
 
 void ParzelloMain::showEvent(QShowEvent* event)
 {
+    // Where it was last, if that still fits a screen; else on the screen
+    // with the cursor.
     if (!m_placed) {
         m_placed = true;
-        placeOnScreen();
+        placeOnScreen(*this, Preferences::windowGeometry());
     }
     QWidget::showEvent(event);
 }
 
-// Where it was last, if that still fits a screen; else on the screen with
-// the cursor. Never larger than the screen's free area: the pages then give
-// up room (their controls are anchored) rather than lie off-screen.
-void ParzelloMain::placeOnScreen()
-{
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
-    const QRect frame = placeWindow(Preferences::windowGeometry(), size(), screens, QCursor::pos());
-    setMinimumSize(minimumSize().boundedTo(frame.size()));
-    setGeometry(frame);
-}
-
-// Closing the window during a run asks first, since a stray click would end
-// a long run: No (the default, and Esc) keeps it going; Yes stops it as Stop
-// does, waits for it to clean up, and closes without a notice. Ended by a
+// Closing during a run asks first (RunController::mayClose); ended by a
 // signal (logging out, kill) the window closes without asking.
 void ParzelloMain::closeEvent(QCloseEvent* event)
 {
-    if (isRunning() && !m_closing && !endSignalArrived()) {
-        if (m_askingToClose) { // closed again while the question is open
-            event->ignore();
-            return;
-        }
-        Notice question{GetTextOrDefault(Text::StopRunAndClose), GetTextOrDefault(Text::RunInProgress),
-                        Notice::Icon::Warning, Notice::Buttons::YesNo, GetTextOrDefault(Text::StoppingLeavesNothing),
-                        Notice::DefaultButton::No};
-        m_askingToClose = true;
-        const bool stop = showNotice(question) == DialogPort::Answer::Yes;
-        m_askingToClose = false;
-        if (m_closing) { // an end signal closed the window meanwhile
-            event->accept();
-            return;
-        }
-        // A run that ended while the user was asked says so now, either way.
-        if (std::optional<RunResult> ended = std::exchange(m_heldEnd, std::nullopt))
-            endRun(*ended);
-        if (!stop) {
-            event->ignore();
-            return;
-        }
+    if (!m_runs->mayClose(endSignalArrived())) {
+        event->ignore();
+        return;
     }
-    const bool wasRunning = isRunning();
-    m_closing = true;
-    m_worker->stopAndWait();
+    m_runs->closeDown();
     Preferences::setWindowGeometry(geometry());
-    if (wasRunning)
-        QApplication::restoreOverrideCursor();
     event->accept();
 }

@@ -5,8 +5,6 @@
 #include "DialogPort.h"
 #include "PageHost.h"
 #include "RunProgress.h"
-#include "RunResult.h"
-#include "SplitJob.h"
 #include "Text.h"
 #include "VolumeProbe.h"
 
@@ -22,13 +20,13 @@ class QDragMoveEvent;
 class QDropEvent;
 class QProgressBar;
 class QTabWidget;
-class QTimer;
 class QToolButton;
-class RunWorker;
+class RunController;
 class SplitPage;
 
-// The main window: the tool bar, the split and join pages, the progress
-// bar, and the worker that runs what a page hands over.
+// The main window's shell: the tool bar, the split and join pages, the
+// language and the window's dialogs. What a page hands over runs through
+// the RunController, which owns the progress bar while it runs.
 class ParzelloMain : public QWidget, private PageHost {
     Q_OBJECT
 public:
@@ -38,7 +36,7 @@ public:
     // Tests answer the window's message boxes and file dialogs through this.
     void setDialogPort(std::unique_ptr<DialogPort> port);
     // Tests record the file manager and notifications instead of starting them.
-    void setDesktopSignals(std::unique_ptr<DesktopSignals> desktop) { m_desktop = std::move(desktop); }
+    void setDesktopSignals(std::unique_ptr<DesktopSignals> desktop);
 
     // How runs copy; tests slow them down with a tiny buffer.
     void setCopyOptions(const CopyOptions& options) { m_copyOptions = options; }
@@ -53,7 +51,7 @@ public:
 
     // The progress bar's text at this moment ("37 % – noch 0:42").
     QString progressText() const;
-    void setProgressClock(RunProgress::Clock clock) { m_progress = RunProgress(std::move(clock)); }
+    void setProgressClock(RunProgress::Clock clock);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,7 +68,7 @@ private:
     std::optional<qint64> askNumber(const DialogPort::NumberRequest& request) override;
     void rememberPartSize(qint64 number, int unitIndex, int presetIndex) override;
     Language language() const override { return m_dispatcher.activeLanguage(); }
-    bool isBusy() const override { return isRunning() || m_closing; }
+    bool isBusy() const override;
     bool movesFocus() const override { return m_windowMovesFocus > 0; }
 
     void BitBtnGOClick();
@@ -81,47 +79,27 @@ private:
     void ToolButtonENClick();
     void ToolButton1Click();
     void ToolButtonSTOPClick();
+    void startCheck(const QString& baseName);
 
     QString GetTextOrDefault(Text key) const;
     void buildControls();
     void connectHandlers();
     void applyLanguage(Language language);
     void fitToFont();
-    void placeOnScreen();
     void showLanguageButtons();
-    void showFinish(const Notice& notice, const QString& folder);
     void updateStartButtons();
+    void lockForRun(bool running);
     std::optional<QString> dropFor(const QDropEvent* event) const;
 
-    void beginRun(bool split);
-    void showProgress(int percent);
-    // The bar shows nothing of a run that is past.
-    void clearProgress();
-    QString endedProgressText() const;
-    void endRun(const RunResult& result);
-
     std::unique_ptr<DialogPort> m_dialogs;
-    std::unique_ptr<DesktopSignals> m_desktop;
     bool m_placed = false;              // placed on a screen at the first show
     LanguageDispatcher m_dispatcher;
-    RunWorker* m_worker = nullptr;
+    RunController* m_runs = nullptr;
     QObject* m_openDialog = nullptr;    // the shared file dialog's title, filter and folder
     CopyOptions m_copyOptions;
     std::shared_ptr<const VolumeProbe> m_volumes;
-    // The run in progress, or the last one: what its end needs to know.
-    struct RunState {
-        bool isSplit = true;
-        bool stopped = false;        // it ended without finishing
-        QString destination;         // the file a join writes (in the target folder, if one is set)
-        QPointer<QWidget> focusBefore; // gets the cursor back when the run ends
-    };
-    RunState m_run;
-    bool m_closing = false;
-    bool m_askingToClose = false;       // the question whether to stop a run and close is open
-    std::optional<RunResult> m_heldEnd; // a run's end that came while that question was open
+    QPointer<QWidget> m_focusBeforeRun; // gets the cursor back when the run ends
     int m_windowMovesFocus = 0;         // the window itself moves the focus: no field handler runs
-    RunProgress m_progress;
-    QTimer* m_progressTimer = nullptr;  // counts the time left down between percentages
     Anchors* m_windowAnchors = nullptr; // the tool bar, tabs and progress bar at their designed places
 
     QWidget* ToolBar1 = nullptr;

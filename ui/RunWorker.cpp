@@ -3,10 +3,7 @@
 #include <QPointer>
 #include <QThread>
 
-RunWorker::RunWorker(QObject* parent) : QObject(parent)
-{
-    qRegisterMetaType<RunResult>("RunResult");
-}
+RunWorker::RunWorker(QObject* parent) : QObject(parent) {}
 
 RunWorker::~RunWorker()
 {
@@ -21,9 +18,9 @@ bool RunWorker::start(Job job)
     control->percentChanged = [this](int percent) { emit percentChanged(percent); };
     const quint64 run = ++m_runNumber;
     QThread* thread = QThread::create([this, control, run, job = std::move(job)] {
-        const RunResult result = job(*control);
+        const RunEnd end = job(*control);
         // Handed to this object's thread, where the run is cleaned up.
-        QMetaObject::invokeMethod(this, [this, run, result] {
+        QMetaObject::invokeMethod(this, [this, run, end] {
             if (!m_thread || run != m_runNumber)
                 return;
             m_thread->wait();
@@ -31,7 +28,7 @@ bool RunWorker::start(Job job)
             m_thread = nullptr;
             delete m_control;
             m_control = nullptr;
-            emit finished(result);
+            emit finished(end);
         }, Qt::QueuedConnection);
     });
     m_thread = thread;

@@ -1,18 +1,23 @@
 #pragma once
 
-#include "RunControl.h"
+#include "RunResult.h"
+#include "SetCheck.h"
 
 #include <QObject>
 #include <functional>
+#include <variant>
 
 class QThread;
 
-// Runs one split or join at a time on a thread of its own. The percentage
-// and the result arrive as queued signals on the thread that owns this.
+// What a run came to: a split's or join's result, or what a Check found.
+using RunEnd = std::variant<RunResult, SetCheck>;
+
+// Runs one split, join or Check at a time on a thread of its own. The
+// percentage and the end arrive as queued signals on the thread that owns this.
 class RunWorker : public QObject {
     Q_OBJECT
 public:
-    using Job = std::function<RunResult(RunControl&)>;
+    using Job = std::function<RunEnd(RunControl&)>;
 
     explicit RunWorker(QObject* parent = nullptr);
     ~RunWorker() override;
@@ -21,16 +26,16 @@ public:
     bool start(Job job);
     bool isRunning() const { return m_thread != nullptr; }
     void requestStop();
-    // Asks the run to stop and waits until its thread has ended; its
-    // result is then never delivered.
+    // Asks the run to stop and waits until its thread has ended; its end
+    // is then never delivered.
     void stopAndWait();
 
 signals:
     void percentChanged(int percent);
-    void finished(const RunResult& result);
+    void finished(const RunEnd& end);
 
 private:
     QThread* m_thread = nullptr;
     RunControl* m_control = nullptr;
-    quint64 m_runNumber = 0; // a late result of a run waited for is dropped
+    quint64 m_runNumber = 0; // a late end of a run waited for is dropped
 };

@@ -355,6 +355,10 @@ QStringList setCheckLines(const SetCheck& check, Language language)
 {
     const Texts text(language);
     const QLocale locale = figureLocale(language);
+    if (check.refusal.outcome != RunResult::Finished) {
+        const Notice refused = describeJoinResult(check.refusal, QString(), language);
+        return refused.informative.isEmpty() ? QStringList{refused.text} : QStringList{refused.text, refused.informative};
+    }
     switch (check.checksums.status) {
     case ChecksumRead::Absent:
         return {text(Text::NoChecksumFile)};

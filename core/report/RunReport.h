@@ -77,7 +77,8 @@ Notice joinFinishNotice(const RunResult& result, Language language);
 // good (missing, damaged, unreadable; the first ten, in order), then how
 // many of the listed parts are good, or that all are. A set without a
 // checksum file gets that one line; one that cannot be read, that line and
-// its path with the error.
+// its path with the error; a check refused for another run on the set, the
+// refusal a join gets.
 QStringList setCheckLines(const SetCheck& check, Language language);
 
 // The line the notice after a stopped or failed split adds about what is

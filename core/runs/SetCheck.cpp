@@ -3,6 +3,7 @@
 #include "Digest.h"
 #include "Folder.h"
 #include "PartSet.h"
+#include "SetLock.h"
 #include "SysFile.h"
 
 #include <QDir>
@@ -26,6 +27,14 @@ SetCheck checkSet(const QString& baseName, RunControl& control)
         check.checksums.path = base.dir().filePath(checksumFileName(base.fileName()));
         return check;
     }
+    SetLock lock;
+    if (lock.acquire(folder, base.fileName()) == SetLock::Status::Busy) {
+        check.refusal = RunResult::failed(RunResult::InUse, folder.filePath(base.fileName()), 0);
+        check.refusal.refused = true;
+        return check;
+    }
+    if (control.between)
+        control.between(RunStep::Locked);
     check.checksums = readChecksumFile(folder, base.fileName());
     if (check.checksums.status != ChecksumRead::Read)
         return check;

@@ -7,13 +7,16 @@
 #include <QString>
 
 // A set read against its checksum file, without joining: what the join
-// page's Check and the batch's --verify report. Nothing is written.
+// page's Check and the batch's --verify report. Nothing is written but the
+// set's lock file, which goes with the check.
 struct SetCheck {
     enum State { Good, Missing, Damaged, Unreadable };
     ChecksumRead checksums;  // Read: parts holds one state per listed part, then one for each beyond it up to the highest found
     QList<State> parts;      // part n's at index n - 1
     QList<int> errors;       // why an Unreadable part could not be read
     bool stopped = false;
+    // Another run holds the set (InUse, as a join is refused): nothing was read.
+    RunResult refusal;
 
     qint64 count(State state) const { return parts.count(state); }
     // Every listed part there and matching its digest, and none beyond them.

@@ -1,5 +1,9 @@
 #include "WindowPlacement.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 QRect placeWindow(const std::optional<QRect>& remembered, const QSize& wanted, const QList<QRect>& screens,
@@ -21,4 +25,14 @@ QRect placeWindow(const std::optional<QRect>& remembered, const QSize& wanted, c
     frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - size.width() + 1));
     frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - size.height() + 1));
     return frame;
+}
+
+void placeOnScreen(QWidget& window, const std::optional<QRect>& remembered)
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QRect frame = placeWindow(remembered, window.size(), screens, QCursor::pos());
+    window.setMinimumSize(window.minimumSize().boundedTo(frame.size()));
+    window.setGeometry(frame);
 }
