@@ -53,6 +53,29 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+Spread spreadOf(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[v.size() / 4], v[(v.size() * 3) / 4]};
+}
+
+std::vector<double> ratiosOf(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        r.push_back(b[i] > 0 ? a[i] / b[i] : 0);
+    return r;
+}
+
+std::string spreadText(const Spread& s)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", s.median, s.low, s.high);
+    return text;
+}
+
 QString option(const QStringList& args, const QString& name, const QString& fallback)
 {
     const qsizetype i = args.indexOf(name);
@@ -62,23 +85,31 @@ QString option(const QStringList& args, const QString& name, const QString& fall
 namespace {
 struct Goal {
     std::string what;
-    double ratio;
+    Spread ratio;
     double target;
+    bool spread;
 };
 std::vector<Goal> goals;
 }
 
 void addGoal(const std::string& what, double ratio, double target)
 {
-    goals.push_back({what, ratio, target});
+    goals.push_back({what, {ratio, ratio, ratio}, target, false});
+}
+
+void addGoal(const std::string& what, const std::vector<double>& ratios, double target)
+{
+    goals.push_back({what, spreadOf(ratios), target, true});
 }
 
 void printGoals()
 {
-    std::printf("\n== summary\n%-60s %8s %8s  %s\n", "", "ratio", "goal", "");
-    for (const Goal& g : goals)
-        std::printf("%-60s %8.2f %8.2f  %s\n", g.what.c_str(), g.ratio, g.target,
-                    g.ratio <= g.target ? "met" : "missed");
+    std::printf("\n== summary (round-by-round ratios: median and quartiles)\n%-62s %18s %6s\n", "", "ratio", "goal");
+    for (const Goal& g : goals) {
+        const std::string ratio = g.spread ? spreadText(g.ratio) : QByteArray::number(g.ratio.median, 'f', 2).toStdString();
+        std::printf("%-62s %18s %6.2f  %s\n", g.what.c_str(), ratio.c_str(), g.target,
+                    g.ratio.median <= g.target ? "met" : "missed");
+    }
 }
 
 void makeSource(const QString& path, qint64 size, bool sparse)
@@ -94,6 +125,17 @@ void makeSource(const QString& path, qint64 size, bool sparse)
     for (qint64 left = size; left > 0; left -= block.size()) {
         random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
         file.write(block.constData(), std::min<qint64>(left, block.size()));
+    }
+}
+
+void readThrough(const QStringList& files)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (const QString& path : files) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            while (f.read(buffer.data(), buffer.size()) > 0) {
+            }
     }
 }
 

@@ -13,10 +13,10 @@
 #include "TargetBench.h"
 
 #include "BenchProcess.h"
+#include "LoopTargets.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 #include <cstdio>
 #include <map>
@@ -29,43 +29,6 @@ struct Contender {
     QStringList argv;
     QString out; // stdout, for cat
 };
-
-bool mountTarget(const QString& type, const QString& scratch, const QString& mnt, qint64 bytes)
-{
-    QDir().mkpath(mnt);
-    if (type == "tmpfs")
-        return runTimed({"mount", "-t", "tmpfs", "-o", QString("size=%1").arg(bytes), "tmpfs", mnt}).exitCode == 0;
-    const QString image = scratch + "/" + type + ".img";
-    {
-        // Written out in full, as a stick's blocks all exist: in a sparse
-        // image each first write into a region allocates in the host's file
-        // system, which made a run into a fresh region slower by chance.
-        QFile file(image);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray zeros(4 << 20, '\0');
-        for (qint64 done = 0; done < bytes; done += zeros.size()) {
-            if (file.write(zeros.constData(), qMin<qint64>(zeros.size(), bytes - done)) < 0)
-                return false;
-        }
-        if (!file.flush() || ::fsync(file.handle()) != 0)
-            return false;
-    }
-    const QStringList mkfs = type == "xfs" ? QStringList{"mkfs.xfs", "-q", "-m", "reflink=1", image}
-                                           : QStringList{"mkfs.ext4", "-q", "-F", image};
-    return runTimed(mkfs).exitCode == 0 && runTimed({"mount", "-o", "loop", image, mnt}).exitCode == 0;
-}
-
-void readThrough(const QStringList& files)
-{
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (const QString& path : files) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            while (f.read(buffer.data(), buffer.size()) > 0) {
-            }
-    }
-}
 
 void prepare(const QString& state, const QStringList& inputs, int idleSeconds)
 {
@@ -81,45 +44,35 @@ void prepare(const QString& state, const QStringList& inputs, int idleSeconds)
     }
 }
 
+// One contender's times, in round order: the n-th of each contender was
+// timed in the same round.
 struct Figures {
     std::vector<double> exited, synced, written;
     double exit() const { return median(exited); }
     double sync() const { return median(synced); }
 };
 
-// MiB written to a loop-mounted file system's device so far (its write
-// statistics, in sectors of 512 bytes), or -1 for one that is not.
-double writtenMiB(const QString& mnt)
-{
-    QProcess findmnt;
-    findmnt.start("findmnt", {"-no", "SOURCE", mnt});
-    findmnt.waitForFinished();
-    const QString device = QString::fromLocal8Bit(findmnt.readAllStandardOutput()).trimmed();
-    QFile stat;
-    if (device.startsWith("/dev/loop"))
-        stat.setFileName("/sys/block/" + device.mid(5) + "/stat");
-    if (stat.fileName().isEmpty() || !stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QStringList fields = QString::fromLatin1(stat.readAll()).simplified().split(' ');
-    return fields.value(6).toDouble() * 512 / 1048576;
-}
-
 QString bufferName(qint64 bytes)
 {
     return bytes % 1048576 == 0 ? QString("%1M").arg(bytes / 1048576) : QString("%1K").arg(bytes / 1024);
 }
 
-// Prints one phase's contenders against GNU's (the first), and returns the
-// batch command's figures.
-void report(const std::string& what, const std::vector<Contender>& contenders, std::map<std::string, Figures>& times)
+// Prints one phase's contenders against GNU's (the first): medians, and the
+// round-by-round ratios with their quartiles.
+void report(const std::string& what, const std::vector<Contender>& contenders, std::map<std::string, Figures>& times,
+            const std::string& baseline)
 {
     const Figures& gnu = times[contenders.front().name];
-    std::printf("  %-30s %9s %9s %11s %11s %11s %10s\n", what.c_str(), "exit s", "synced s", "sync both", "neither",
-                "own flush", "MiB to dev");
+    std::printf("  %-26s %8s %8s %18s %18s %18s %8s\n", what.c_str(), "exit s", "synced s", "sync both",
+                "own flush", "/ baseline", "MiB dev");
     for (const Contender& c : contenders) {
         const Figures& f = times[c.name];
-        std::printf("  %-30s %9.3f %9.3f %11.2f %11.2f %11.2f %10s\n", c.name.c_str(), f.exit(), f.sync(),
-                    f.sync() / gnu.sync(), f.exit() / gnu.exit(), f.exit() / gnu.sync(),
+        const std::string against = baseline.empty() || !times.count(baseline)
+                                        ? "-"
+                                        : spreadText(spreadOf(ratiosOf(f.exited, times[baseline].exited)));
+        std::printf("  %-26s %8.3f %8.3f %18s %18s %18s %8s\n", c.name.c_str(), f.exit(), f.sync(),
+                    spreadText(spreadOf(ratiosOf(f.synced, gnu.synced))).c_str(),
+                    spreadText(spreadOf(ratiosOf(f.exited, gnu.synced))).c_str(), against.c_str(),
                     f.written.empty() ? "-" : QByteArray::number(median(f.written), 'f', 0).constData());
     }
 }
@@ -154,6 +107,11 @@ bool targetsCase(const TargetBenchSetup& s, const QTemporaryDir& scratch)
         splits.push_back({"parzello --split",
                           {s.parzello, "--split", source, "--size", QString::number(s.part), "--into", mnt, "--quiet"}});
         joins.push_back({"parzello --join", {s.parzello, "--join", base + ".dd0001", "--into", back, "--quiet"}});
+        if (!s.baseline.isEmpty()) {
+            splits.push_back({"baseline --split", {s.baseline, "--split", source, "--size", QString::number(s.part),
+                                                   "--into", mnt, "--quiet"}});
+            joins.push_back({"baseline --join", {s.baseline, "--join", base + ".dd0001", "--into", back, "--quiet"}});
+        }
         for (const qint64 buffer : s.buffers) {
             const std::string name = "engine, buffer " + bufferName(buffer).toStdString();
             splits.push_back(
@@ -179,7 +137,7 @@ bool targetsCase(const TargetBenchSetup& s, const QTemporaryDir& scratch)
                     }
                     splitTimes[c.name].exited.push_back(t.seconds);
                     splitTimes[c.name].synced.push_back(t.synced);
-                    if (round == s.rounds && c.name == "parzello --split") {
+                    if (round == s.rounds && c.name != "split -b") {
                         const QStringList parts = partsInOrder(base);
                         const bool same = runTimed(QStringList{"sh", "-c", "cat \"$@\" | cmp -s - \"$0\"", source}
                                                    + parts).exitCode == 0;
@@ -216,19 +174,18 @@ bool targetsCase(const TargetBenchSetup& s, const QTemporaryDir& scratch)
             std::printf("\n%s, %s: medians; ratios against GNU (sync inside both, inside neither, "
                         "Parzello without sync against GNU with it)\n",
                         qPrintable(type), qPrintable(state));
-            report("split into " + type.toStdString(), splits, splitTimes);
-            report("join off " + type.toStdString(), joins, joinTimes);
+            report("split into " + type.toStdString(), splits, splitTimes, s.baseline.isEmpty() ? "" : "baseline --split");
+            report("join off " + type.toStdString(), joins, joinTimes, s.baseline.isEmpty() ? "" : "baseline --join");
             const std::string at = type.toStdString() + ", " + state.toStdString();
             const Figures &ours = splitTimes["parzello --split"], &gnu = splitTimes["split -b"];
             const Figures &oursJoin = joinTimes["parzello --join"], &cat = joinTimes["cat"];
-            addGoal("split into " + at + ": / split -b, sync in both", ours.sync() / gnu.sync(), 1.0);
-            addGoal("join off " + at + ": / cat, sync in both", oursJoin.sync() / cat.sync(), 1.0);
-            addGoal("split into " + at + ": / split -b && sync", ours.exit() / gnu.sync(), 1.0);
-            addGoal("join off " + at + ": / cat && sync", oursJoin.exit() / cat.sync(), 1.0);
+            addGoal("split into " + at + ": / split -b, sync in both", ratiosOf(ours.synced, gnu.synced), 1.0);
+            addGoal("join off " + at + ": / cat, sync in both", ratiosOf(oursJoin.synced, cat.synced), 1.0);
+            addGoal("split into " + at + ": / split -b && sync", ratiosOf(ours.exited, gnu.synced), 1.0);
+            addGoal("join off " + at + ": / cat && sync", ratiosOf(oursJoin.exited, cat.synced), 1.0);
             std::fflush(stdout);
         }
-        runTimed({"umount", mnt});
-        QFile::remove(scratch.path() + "/" + type + ".img");
+        unmountTarget(type, scratch.path(), mnt);
     }
     return ok;
 }

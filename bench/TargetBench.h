@@ -19,6 +19,8 @@ struct TargetBenchSetup {
     int idleSeconds = 5;
     // Besides the batch command, the engine with each of these buffers.
     QList<qint64> buffers;
+    // Another build's batch command line, timed beside this one (empty: none).
+    QString baseline;
 };
 
 bool targetsCase(const TargetBenchSetup& setup, const QTemporaryDir& scratch);

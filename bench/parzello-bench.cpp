@@ -5,6 +5,7 @@
 #include "ChecksumFile.h"
 #include "JoinJob.h"
 #include "JoinStart.h"
+#include "ManyPartsBench.h"
 #include "PartSet.h"
 #include "SplitJob.h"
 #include "SurveyBench.h"
@@ -31,7 +32,7 @@ Times Parzello against GNU split, cp and cat on the same files, the programs
 taking turns round by round, and prints medians, ratios and at the end every
 ratio against its goal. Not a test; the targets and reflink cases need root.
 
-Cases (all by default, or one with --only CASE):
+Cases (all by default, or some with --only CASE[,CASE...]):
   large     a file split and joined on the scratch folder's own file system,
             against split -b, cp and cat (the engine in a process of its own)
   small     a join of many small parts (100 MiB in 12 KiB parts: 8 534 parts),
@@ -43,6 +44,10 @@ Cases (all by default, or one with --only CASE):
             and the join back off it, with the page cache dropped, warm and
             after idling, against split -b and cat: each program is timed to
             its exit and to the end of a sync after it
+  manyparts splits into thousands of parts (100 MiB into 8 534 parts of
+            12 KiB, 1 GiB into 1 000 and into 9 999 parts) on the scratch
+            folder's file system and into a loop-mounted XFS and ext4 and a
+            tmpfs, the source just read, against split -b && sync
   checksums a file split with its checksum file (--checksums) against the same
             split without one and against split -b && sha256sum FILE FILE.dd*,
             and the verifying join against sha256sum -c then cat; also the
@@ -53,7 +58,9 @@ Cases (all by default, or one with --only CASE):
 Options:
   --parzello PATH      the batch command line (default: ../app/parzello beside
                        this program)
-  --rounds N           rounds of each case (5)
+  --rounds N           rounds of each case (7)
+  --baseline PATH      targets and manyparts: another build's batch command
+                       line, timed beside this one (each round's ratio to it)
   --dir DIR            where the scratch folder goes (the temporary folder)
   --size BYTES         large and replace: the file (1 GiB; 4 GiB with --sparse)
   --part BYTES         large, replace and targets: the part size (100 MiB)
@@ -62,7 +69,8 @@ Options:
   --small-part BYTES   small: the part size (12 KiB)
   --reflink-size BYTES, --reflink-part BYTES   reflink: file and part (4 GiB, 1000 MiB)
   --target-size BYTES  targets: the file (1 GiB)
-  --targets LIST       targets: any of xfs,ext4,tmpfs (all three)
+  --targets LIST       targets: any of xfs,ext4,tmpfs (all three); manyparts:
+                       also here, the scratch folder (all four)
   --states LIST        targets: any of cold,warm,idle (all three)
   --idle SECONDS       targets: the idle state's pause before each program (5)
   --buffers LIST       targets: also the engine with each of these copy buffers
@@ -160,6 +168,8 @@ public:
         m_survey[name].push_back(fields.value(2).toDouble());
     }
     double whole(const std::string& name) const { return median(m_times.at(name)); }
+    // Each time in round order, for round-by-round ratios.
+    const std::vector<double>& each(const std::string& name) const { return m_times.at(name); }
     // To the end of a sync after the process: its data on the disk.
     double synced(const std::string& name) const { return median(m_synced.at(name)); }
     double inside(const std::string& name) const { return median(m_inside.at(name)); }
@@ -436,7 +446,8 @@ bool checksumsCase(const QString& self, const QTemporaryDir& scratch, qint64 siz
     t.print();
     addGoal("checksums: split --checksums / split -b && sha256sum", t.whole("parzello split --checksums") / t.whole("split -b && sha256sum"), 0.6);
     addGoal("checksums: split --checksums / split without", t.whole("parzello split --checksums") / t.whole("parzello split"), 1.5);
-    addGoal("checksums: kernel copy + read back / read/write + hash", t.whole("parzello split --checksums") / t.whole("split --checksums, read/write"), 1.0);
+    addGoal("checksums: kernel copy + read back / read/write + hash",
+            ratiosOf(t.each("parzello split --checksums"), t.each("split --checksums, read/write")), 1.0);
     addGoal("checksums: join verifying / sha256sum -c && cat", t.whole("parzello join, verifying") / t.whole("sha256sum -c && cat"), 0.6);
     std::printf("joined: %s\n", same ? "identical" : "DIFFERENT");
     QFile::remove(source);
@@ -482,8 +493,10 @@ int main(int argc, char* argv[])
     const qint64 part = option(args, "--part", "104857600").toLongLong();
     const qint64 smallSize = option(args, "--small-size", "104857600").toLongLong();
     const qint64 smallPart = option(args, "--small-part", "12288").toLongLong();
-    const int rounds = option(args, "--rounds", "5").toInt();
-    const QString only = option(args, "--only", "");
+    const int rounds = option(args, "--rounds", "7").toInt();
+    const QStringList cases = option(args, "--only", "").split(',', Qt::SkipEmptyParts);
+    const auto runs = [&](const char* name) { return cases.isEmpty() || cases.contains(QLatin1String(name)); };
+    const QString baseline = option(args, "--baseline", "");
     QTemporaryDir scratch(option(args, "--dir", QDir::tempPath()) + "/parzello-bench-XXXXXX");
     std::printf("in %s\n", qPrintable(scratch.path()));
     const QString self = app.applicationFilePath();
@@ -491,17 +504,17 @@ int main(int argc, char* argv[])
         option(args, "--parzello", QDir(app.applicationDirPath()).absoluteFilePath("../app/parzello"));
 
     bool ok = true;
-    if (only.isEmpty() || only == "large")
+    if (runs("large"))
         ok = largeCase(self, scratch, size, part, sparse, rounds) && ok;
-    if (only.isEmpty() || only == "small")
+    if (runs("small"))
         ok = smallPartsCase(self, parzello, scratch, smallSize, smallPart, rounds) && ok;
-    if (only.isEmpty() || only == "replace")
+    if (runs("replace"))
         ok = replaceCase(self, scratch, sparse ? (1LL << 30) : size, part, rounds) && ok;
-    if (only.isEmpty() || only == "reflink")
+    if (runs("reflink"))
         ok = reflinkCase(self, scratch, option(args, "--reflink-size", "4294967296").toLongLong(),
                          option(args, "--reflink-part", "1048576000").toLongLong(), rounds)
              && ok;
-    if (only.isEmpty() || only == "targets") {
+    if (runs("targets")) {
         TargetBenchSetup setup;
         setup.self = self;
         setup.parzello = parzello;
@@ -513,11 +526,21 @@ int main(int argc, char* argv[])
         setup.idleSeconds = option(args, "--idle", "5").toInt();
         for (const QString& b : option(args, "--buffers", "").split(',', Qt::SkipEmptyParts))
             setup.buffers << b.toLongLong();
+        setup.baseline = baseline;
         ok = targetsCase(setup, scratch) && ok;
     }
-    if (only.isEmpty() || only == "checksums")
+    if (runs("manyparts")) {
+        ManyPartsSetup setup;
+        setup.parzello = parzello;
+        setup.baseline = baseline;
+        setup.rounds = rounds;
+        if (args.contains("--targets"))
+            setup.targets = option(args, "--targets", "").split(',');
+        ok = manyPartsCase(setup, scratch) && ok;
+    }
+    if (runs("checksums"))
         ok = checksumsCase(self, scratch, size, part, rounds) && ok;
-    if (only.isEmpty() || only == "startup")
+    if (runs("startup"))
         startupCase(parzello, scratch, option(args, "--startup-rounds", "40").toInt());
     printGoals();
     return ok ? 0 : 1;

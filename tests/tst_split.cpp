@@ -1,6 +1,7 @@
 #include "PartSet.h"
 #include "PartSizing.h"
 #include "SplitJob.h"
+#include "SplitStart.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -488,7 +489,16 @@ private slots:
         QCOMPARE(result.parts, 10000);
         QCOMPARE(setNames(source), QStringList({"a.bin.dd0001"}));
         QCOMPARE(QFileInfo(source + ".dd0001").size(), 5);
-        QCOMPARE(runSplit(source, 2).parts, 5000);
+        // 9999 parts are allowed: asked of the plan, as writing them would
+        // time the disk, not the rule.
+        Folder folder;
+        QVERIFY(folder.open(dir.path()));
+        FileStatus justUnder = statusOf(source, true);
+        justUnder.size = 9999;
+        const SplitFolderPlan plan =
+            planSplitFolder(folder, "a.bin", source, justUnder, 1, CopyOptions{}, *systemVolumes(), false);
+        QCOMPARE(plan.refusal.outcome, RunResult::Finished);
+        QCOMPARE(plan.oldSet.size(), 1);
     }
 
     // A source whose name leaves no room for ".dd0001" (250 bytes) is refused

@@ -239,7 +239,7 @@ private slots:
         QTest::newRow("split") << false << false << qint64(4 << 20);
         QTest::newRow("join") << true << false << qint64(4 << 20);
         QTest::newRow("split into clones") << false << true << qint64(4 << 20);
-        // More parts than are ever kept open at once: flushed in batches.
+        // Many parts, flushed together at the end.
         QTest::newRow("split into 151 parts") << false << false << qint64(300 * 1024 + 1);
     }
     void finishedMeansOnTheDisk()
@@ -331,6 +331,34 @@ private slots:
         QVERIFY(runTool("mount", {"-o", "loop", image, mnt})); // the log replays: what was there before
         QVERIFY(sameContent(mnt + "/a.bin", dir.filePath("a.copy")));
         unmountTool(mnt);
+    }
+
+    // A device that fails only when the parts are written out at the end
+    // (an ext4 image whose backing file has run out of room: every write
+    // into it was taken, the writeback fails) fails the split with the
+    // system's error, and no part is named.
+    void writebackFailureFailsTheSplit()
+    {
+        REQUIRE_ROOT("mounting a tmpfs and an ext4 image");
+        QTemporaryDir dir;
+        const QString backing = dir.filePath("backing");
+        const QString mnt = dir.filePath("mnt");
+        QVERIFY(QDir().mkpath(backing) && QDir().mkpath(mnt));
+        QVERIFY(runTool("mount", {"-t", "tmpfs", "-o", "size=8m", "tmpfs", backing}));
+        const auto unmountBacking = qScopeGuard([&] { unmountTool(backing); });
+        const QString image = backing + "/image";
+        QVERIFY(QFile(image).open(QIODevice::WriteOnly) && QFile::resize(image, 256 << 20)); // sparse
+        QVERIFY2(runTool("mkfs.ext4", {"-q", "-F", "-O", "^has_journal", "-E", "nodiscard,lazy_itable_init=1", image}),
+                 "mkfs.ext4 (e2fsprogs) failed");
+        QVERIFY(runTool("mount", {"-o", "loop", image, mnt}));
+        const auto unmountImage = qScopeGuard([&] { unmountTool(mnt); });
+        const QString source = dir.filePath("a.bin");
+        writeRandomFile(source, 24 << 20);
+        const RunResult run = splitInto(source, 4 << 20, mnt);
+        QCOMPARE(run.outcome, RunResult::Failed);
+        QCOMPARE(run.failure, RunResult::WriteFile);
+        QVERIFY2(run.error == EIO || run.error == ENOSPC, qPrintable(QString::number(run.error)));
+        QVERIFY(setNames(mnt + "/a.bin").isEmpty());
     }
 
     // Parts carried in one folder are joined into another: the parts and

@@ -1,7 +1,6 @@
 #include "CopyRange.h"
 
 #include "SysFile.h"
-#include "WriteBehind.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -68,16 +67,12 @@ bool nextExtent(SysFile& in, qint64 inOffset, Extent& extent)
 // output's offsets alone, so the many small copies of a join's parts into
 // one result push it as one long copy does.
 constexpr qint64 PushEvery = 8 << 20;
-void pushToDisk(SysFile& out, qint64 from, qint64 to, WriteBehind* behind)
+void pushToDisk(SysFile& out, qint64 from, qint64 to)
 {
     const qint64 done = to / PushEvery * PushEvery;
     const qint64 start = from / PushEvery * PushEvery;
     if (done <= start)
         return;
-    if (behind) {
-        behind->pushUpTo(done);
-        return;
-    }
 #ifdef SYNC_FILE_RANGE_WRITE
     ::sync_file_range(out.fd(), off64_t(start), off64_t(done - start), SYNC_FILE_RANGE_WRITE);
 #else
@@ -115,8 +110,7 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
         return step;
     };
     const auto advance = [&](qint64 n, bool data) {
-        if (options.pushWrites)
-            pushToDisk(out, outOffset, outOffset + n, options.writeBehind);
+        pushToDisk(out, outOffset, outOffset + n);
         if (!data && options.onData)
             feedZeros(options, n);
         inOffset += n;
@@ -166,8 +160,9 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
 
 #ifdef Q_OS_LINUX
 // What the kernel copied or cloned is read once more, from the input, for
-// options.onData: measured against the read/write path with the hash on
-// its buffer, this was a little faster (see the README's benchmark).
+// options.onData. Against the read/write path with the hash on its buffer
+// this measured neither faster nor slower beyond its spread (the benchmark's
+// checksums case); it keeps one way of copying with and without a digest.
 bool readBack(SysFile& in, qint64 offset, qint64 length, const CopyOptions& options, std::unique_ptr<char[]>& buffer,
               CopyOutcome& outcome)
 {
@@ -239,11 +234,10 @@ Step kernelCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, 
 
 // Between two file systems the kernel refuses copy_file_range (EXDEV) but
 // still moves the data from one page cache to the other with sendfile: one
-// copy of each byte where read/write makes two (10 to 16 % less time for
-// 1 GiB into a tmpfs or an XFS on the machine the README names). Its
-// writes go through a pipe's pages, so they are small, as the read/write
-// path's are. sendfile writes at the output's file position, which is set
-// before each call (holes move the offsets without writing).
+// copy of each byte where read/write makes two. Its writes go through a
+// pipe's pages, so they are small, as the read/write path's are. sendfile
+// writes at the output's file position, which is set before each call
+// (holes move the offsets without writing).
 Step sendfileCopy(SysFile& in, qint64& inOffset, SysFile& out, qint64& outOffset, qint64& remaining,
                   const CopyProgress& progress, CopyOutcome& outcome, const CopyOptions& options)
 {

@@ -4,20 +4,16 @@
 #include <functional>
 
 class SysFile;
-class WriteBehind;
 
 struct CopyOptions {
     // Let the kernel copy (copy_file_range, clones) where it can; off forces
     // the read/write path everywhere.
     bool allowKernelCopy = true;
     // Buffer of the read/write path (other file systems, pipes). The page
-    // cache takes its blocks in the size of the writes: 1 MiB writes wait
-    // for 1 MiB of contiguous memory, which a machine whose free memory is
-    // fragmented, or handed back to a host, is slow to find: a split into
-    // another file system then took up to 6 times as long as `split -b`
-    // (which writes 128 KiB) to its exit, twice as long with a sync after
-    // both. 256 KiB was the fastest or close to it in every memory state
-    // measured (see the README's benchmark).
+    // cache takes its blocks in the size of the writes: large writes wait
+    // for as much contiguous memory, which a machine whose free memory is
+    // fragmented, or handed back to a host, is slow to find. The benchmark
+    // notes say how this size was chosen.
     qint64 bufferSize = 256 << 10;
     // Block size of a file system whose files can share blocks (XFS with
     // reflink, btrfs); 0 where they cannot. A range whose offsets and length
@@ -27,13 +23,6 @@ struct CopyOptions {
     // Off once the kernel refused copy_file_range between the run's two
     // folders (another file system): each part would only be refused again.
     bool tryCopyFileRange = true;
-    // Ask the disk to start writing every few megabytes while the copy goes
-    // on (see pushToDisk). A join's one result gains by it; a split, whose
-    // parts are flushed in a thread of their own while the next is copied,
-    // was slower with it (the pushed writes compete with the source's reads).
-    bool pushWrites = true;
-    // Where set, the pushes are made from its thread instead of the copy's.
-    WriteBehind* writeBehind = nullptr;
     // Sees every byte copied, in order, as it was read (a hole as zeros),
     // for a digest of the data: on the read/write path from its buffer;
     // after a kernel copy or a clone the range is read once more from the

@@ -13,6 +13,10 @@
 #else
 #include <dirent.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#endif
 #endif
 
 
@@ -110,6 +114,12 @@ int Folder::rename(const QString& from, const Folder& toFolder, const QString& t
     return replaceFile(filePath(from), toFolder.filePath(to));
 }
 bool Folder::flush() const { return true; }
+bool Folder::canFlushFileSystem() const { return false; }
+bool Folder::flushFileSystem() const
+{
+    m_error = ENOSYS;
+    return false;
+}
 bool Folder::mayReplace(const FileStatus&) const { return true; }
 #else
 bool Folder::open(const QString& path)
@@ -285,6 +295,28 @@ bool Folder::flush() const
         return false;
     }
     return true;
+}
+
+bool Folder::canFlushFileSystem() const
+{
+#ifdef Q_OS_LINUX
+    struct statfs fs;
+    return m_fd >= 0 && ::fstatfs(m_fd, &fs) == 0 && quint32(fs.f_type) != FUSE_SUPER_MAGIC;
+#else
+    return false;
+#endif
+}
+
+bool Folder::flushFileSystem() const
+{
+#ifdef Q_OS_LINUX
+    if (::syncfs(m_fd) == 0)
+        return true;
+    m_error = errno;
+#else
+    m_error = ENOSYS;
+#endif
+    return false;
 }
 
 bool Folder::mayReplace(const FileStatus& entry) const

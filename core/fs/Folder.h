@@ -60,6 +60,14 @@ public:
     int writable() const;
     // Puts the folder's entries (names made, renamed, removed) on the disk.
     bool flush() const;
+    // Whether flushFileSystem() puts files written in this folder on the
+    // device: Linux's syncfs does, except through FUSE, where the program
+    // behind the file system need not pass it on to its device.
+    bool canFlushFileSystem() const;
+    // Puts everything written to the folder's file system on the disk, in
+    // one call; where it fails, a write there since the folder was opened
+    // failed (another program's too). Elsewhere false with ENOSYS.
+    bool flushFileSystem() const;
 
     // Whether this user may remove or replace an entry with this status
     // (not followed) here: the folder must be writable and searchable, and

@@ -7,12 +7,10 @@
 #include "SetLock.h"
 #include "SysFile.h"
 #include "Temporaries.h"
-#include "WriteBehind.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
-#include <optional>
 
 QString joinDestination(const JoinRequest& request)
 {
@@ -182,14 +180,6 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
         return RunResult::failed(RunResult::CreateResult, written, replace.error());
 
     CopyOptions copy = request.copy;
-    // The result's finished stretches are pushed to the disk from a thread
-    // of their own (the copy does not wait while they are submitted); it
-    // ends before the result is flushed and named.
-    std::optional<WriteBehind> behind;
-    if (copy.pushWrites) {
-        behind.emplace(replace.file().fd());
-        copy.writeBehind = &*behind;
-    }
     // Parts of whole blocks share their blocks with the result where the
     // file system can.
     copy.cloneBlockSize = plan.volume.kind == VolumeInfo::Kind::SharesExtents ? plan.volume.blockSize : 0;
@@ -200,7 +190,6 @@ RunResult joinParts(const JoinRequest& request, RunControl& control)
     const bool verify = request.checksums.status == ChecksumRead::Read;
     RunResult outcome = copyParts(*parts, baseFileName, request.partSizes, replace.file(), written, copy, control, seen,
                                   verify ? &request.checksums.list : nullptr);
-    behind.reset();
     if (outcome.outcome == RunResult::Finished) {
         if (control.between)
             control.between(RunStep::BeforeNaming);

@@ -1,74 +1,29 @@
 #pragma once
 
+#include "Folder.h"
 #include "SysFile.h"
 
-#include <QString>
-
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
-
-// Puts finished parts on the disk in a thread of its own while the copy
-// goes on: each part is flushed (fdatasync), given its mode and closed
-// there. The run names its parts only after finish() said every one of them
-// is on the disk.
-//
-// When a part is flushed depends on where its bytes came from. Copied from
-// memory (the source was in the page cache), it is flushed at once, so its
-// writeback overlaps the copy of the next part. Copied from the source's
-// disk, it waits until a gigabyte of such parts is written (or 64 parts,
-// each an open file; fewer where the process may open fewer files), and
-// they are then given to the disk together. Writing while the source was
-// still read made the reading wait where source and target share a disk
-// (another partition, a loop image): cold 1 GiB splits into an XFS image
-// took 2.06 s (median of 8) with every part flushed at once and 1.20 s this
-// way, against 1.19 s for `split -b && sync`. A larger file still has its
-// writeback overlap the copy of the next gigabyte.
-enum class PartMade { Cloned, CopiedFromMemory, CopiedFromDisk };
-
+// Puts a split's parts on the disk before the run names them. Where the
+// folder's file system can be flushed in one call (see
+// Folder::canFlushFileSystem), each part is only given its mode and closed
+// as it is finished, and finish() flushes them all at once: the device then
+// writes the set in one go, as `sync` after `split` does, where a flush of
+// each part in turn waited for it once per part. Elsewhere each part is
+// flushed before it is closed.
 class PartFlusher {
 public:
-    PartFlusher();
-    ~PartFlusher(); // waits for what was handed over
-    PartFlusher(const PartFlusher&) = delete;
-    PartFlusher& operator=(const PartFlusher&) = delete;
+    explicit PartFlusher(const Folder& folder);
 
-    // Hands over a finished part (its name for a failure, the mode it gets,
-    // the bytes written into it). A part that is a clone has only metadata
-    // to flush: it waits for the next part flushed or for finish(), so that
-    // a set of clones is flushed newest first in one go (see work()).
-    // Waits while as many parts are open as may be, so that the next part
-    // can still be opened.
-    void add(std::unique_ptr<SysFile> part, const QString& name, quint32 mode, PartMade made, qint64 written);
-    // Waits until every part handed over is flushed, has its mode and is
-    // closed; false with the first failure's name and error.
-    bool finish(QString& failedName, int& error);
-    // A failure so far, without waiting: the run need not copy on.
-    bool failedYet() const;
+    // A part written in full: gives it its mode and closes it, flushed first
+    // where parts are flushed one by one. false with part.error() set.
+    bool close(SysFile& part, quint32 mode);
+    // After the last part: every part closed so far is on the disk. false
+    // with error() set.
+    bool finish();
+    int error() const { return m_error; }
 
 private:
-    struct Pending {
-        std::unique_ptr<SysFile> file;
-        QString name;
-        quint32 mode;
-        bool cloned;
-    };
-    void work();
-
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::condition_variable m_room; // parts were closed
-    std::deque<Pending> m_queue;
-    qint64 m_waitingBytes = 0; // written into the parts in m_queue
-    size_t m_flushing = 0;     // parts taken from m_queue and not yet closed
-    size_t m_openAtMost = 1;   // parts held open at once
-    bool m_busy = false;
-    bool m_ready = false; // a written part waits, or finish() was called
-    bool m_closing = false;
-    QString m_failedName;
+    const Folder& m_folder;
+    const bool m_together;
     int m_error = 0;
-    std::thread m_thread;
 };

@@ -3,7 +3,6 @@
 #include "AtomicReplace.h"
 #include "ChecksumFile.h"
 #include "Digest.h"
-#include "PageCache.h"
 #include "PartFlusher.h"
 #include "PartSet.h"
 #include "PartSizing.h"
@@ -20,10 +19,6 @@
 #include <optional>
 
 namespace {
-// A part this large is flushed on its own once written from memory; smaller
-// ones are flushed in batches, where one flush commits the others' metadata.
-constexpr qint64 minimumLoneFlush = 8 << 20;
-
 // What tells whether an open file changed: its size and modification time,
 // and its change time, which a rewrite moves and no user can set back.
 struct FileStamp {
@@ -189,7 +184,6 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     CopyOptions copy = request.copy;
     // Parts of whole blocks share the source's blocks where the file system can.
     copy.cloneBlockSize = plan.volume.kind == VolumeInfo::Kind::SharesExtents ? plan.volume.blockSize : 0;
-    copy.pushWrites = false; // the flusher overlaps the writeback instead
     // Each part's digest is taken on the copying thread, the whole file's
     // on another, from the very bytes the parts were written from. Neither
     // is made without checksums (the first digest loads libcrypto).
@@ -206,22 +200,17 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
     }
     const quint32 mask = creationMask();
     SplitStaging staging(*folder, baseFileName);
-    PartFlusher flusher; // after staging: its parts are closed before staging removes any
+    PartFlusher flusher(*folder);
     PercentTracker tracker(control, total);
     const CopyProgress progress = [&](qint64 bytes) { return tracker.advance(bytes); };
     qint64 offset = 0;
     for (qint64 number = 1; offset < total; ++number) {
         const QString name = folder->filePath(partFileName(baseFileName, number));
-        auto owned = std::make_unique<SysFile>();
-        SysFile& part = *owned;
+        SysFile part;
         if (!staging.createNext(part))
             return unfinished(RunResult::failed(RunResult::CreatePart, name, part.error()));
 
         const qint64 length = qMin(partSize, total - offset);
-        // Whether copying this part will read the source's disk decides when
-        // the part is flushed (see PartFlusher); small parts go in batches.
-        const bool fromMemory = length >= minimumLoneFlush && copy.cloneBlockSize == 0
-                                && rangeInMemory(source.fd(), offset, length);
         const CopyOutcome copied = copyRange(source, offset, part, 0, length, copy, progress);
         if (copied.cloneRefused)
             copy.cloneBlockSize = 0;
@@ -242,20 +231,13 @@ RunResult splitFile(const SplitRequest& request, RunControl& control)
         }
         if (request.checksums)
             sumList.parts.append(partDigest->result());
-        // On the disk before it is named: a finished split is one that
-        // survives a stick pulled at the finish notice.
-        const quint32 mode = partModeFor(opened, throughLink, part.statusAtOpen().group, mask);
-        const PartMade made = copied.cloned ? PartMade::Cloned
-                              : fromMemory  ? PartMade::CopiedFromMemory
-                                            : PartMade::CopiedFromDisk;
-        flusher.add(std::move(owned), name, mode, made, copied.copied);
-        if (flusher.failedYet())
-            break;
+        if (!flusher.close(part, partModeFor(opened, throughLink, part.statusAtOpen().group, mask)))
+            return unfinished(RunResult::failed(RunResult::WriteFile, name, part.error()));
     }
-    QString unflushed;
-    int flushError = 0;
-    if (!flusher.finish(unflushed, flushError))
-        return unfinished(RunResult::failed(RunResult::WriteFile, unflushed, flushError));
+    // On the disk before they are named: a finished split is one that
+    // survives a stick pulled at the finish notice.
+    if (!flusher.finish())
+        return unfinished(RunResult::failed(RunResult::WriteFile, folder->path().isEmpty() ? QStringLiteral(".") : folder->path(), flusher.error()));
     PercentTracker::reportFlushed(control);
     const QString sumsPath = folder->filePath(checksumFileName(baseFileName));
     if (request.checksums) {

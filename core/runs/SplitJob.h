@@ -32,17 +32,17 @@ QString splitBaseName(const SplitRequest& request);
 // folder renamed or swapped for a link meanwhile redirects nothing. Before
 // anything is deleted the run takes the set's lock (another run on it:
 // InUse), removes this user's split temporaries a killed run left, and
-// checks the folder again with the plan's rules (planSplitFolder). The
-// parts are written under hidden temporary names, each flushed to disk,
-// and named only once the last one is complete (see SplitStaging). Where
-// the folder has room for both sets the old one stays until then; where it
-// has not, it is deleted first. A source whose size, modification time,
-// change time, device or inode differs after the last part from what it
-// was at the start fails the run (Changed). A stop or a failure removes
-// what the run wrote, and the result's oldSet says whether the old set is
-// still there. The old set's checksum file goes with the old set, before
-// any of its parts; with request.checksums the new one is written under a
-// temporary name and takes its name only once the last part has its own,
-// so a split stopped, failed or killed at any point leaves no checksum
-// file, or one that matches the parts named.
+// checks the folder again with the plan's rules (planSplitFolder). The parts
+// are written under hidden temporary names, put on the disk (see
+// PartFlusher) and named only once the last one is complete (see
+// SplitStaging). Where the folder has room for both sets the old one stays
+// until then; where it has not, it is deleted first. A source whose size,
+// modification time, change time, device or inode differs after the last
+// part from what it was at the start fails the run (Changed). A stop or a
+// failure removes what the run wrote, and the result's oldSet says whether
+// the old set is still there. The old set's checksum file goes with the old
+// set, before any of its parts; with request.checksums the new one is
+// written under a temporary name and takes its name only once the last part
+// has its own, so a split stopped, failed or killed at any point leaves no
+// checksum file, or one that matches the parts named.
 RunResult splitFile(const SplitRequest& request, RunControl& control);
