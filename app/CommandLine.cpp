@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <limits>
@@ -198,7 +199,7 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
     // Qt's parser texts ("Usage:", "Displays version information.", its
     // errors) come from Qt's translation, installed only while reading.
     QTranslator qtTexts;
-    if (language == Language::German
+    if (language == Language::German && QCoreApplication::instance()
         && qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
 
@@ -235,11 +236,19 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
                     + text(Text::TryHelp).arg(program.isEmpty() ? QStringLiteral("parzello") : program) + u'\n';
         return line;
     };
-    if (!parser.parse(arguments))
+    // -platform is the option "platform", not the letters p, l, a, ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(arguments)) {
+        line.unknownOptions = parser.unknownOptionNames();
         return fail(parser.errorText());
+    }
     // Only Qt knows its own options' help: it prints that and ends the program.
-    if (parser.isSet(QStringLiteral("help-all")))
-        parser.process(arguments);
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        if (QCoreApplication::instance())
+            parser.process(arguments);
+        line.outcome = CommandLine::Outcome::Print;
+        return line;
+    }
     if (parser.isSet(QStringLiteral("help"))) {
         line.outcome = CommandLine::Outcome::Print;
         line.text = parser.helpText();
@@ -283,30 +292,23 @@ CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray
     return line;
 }
 
-bool hasQtWindowOptions(const QStringList& arguments)
+bool wantsWindow(const QStringList& arguments, const QList<QByteArray>& rawArguments)
 {
-    // The options QGuiApplication and QApplication take out of the arguments.
-    static const QStringList qtOptions = {
-        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-        QStringLiteral("plugin"),        QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-        QStringLiteral("qwindowtitle"),  QStringLiteral("reverse"),            QStringLiteral("session"),
-        QStringLiteral("display"),       QStringLiteral("name"),               QStringLiteral("title"),
-        QStringLiteral("visual"),        QStringLiteral("ncols"),              QStringLiteral("cmap"),
-        QStringLiteral("nograb"),        QStringLiteral("dograb"),             QStringLiteral("style"),
-        QStringLiteral("stylesheet"),    QStringLiteral("widgetcount"),        QStringLiteral("qmljsdebugger"),
+    const CommandLine line = readCommandLine(arguments, rawArguments);
+    const auto writtenWithOneDash = [&arguments](const QString& name) {
+        const QString option = u'-' + name;
+        return std::any_of(arguments.cbegin(), arguments.cend(), [&option](const QString& argument) {
+            return argument == option || argument.startsWith(option + u'=');
+        });
     };
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--"))
-            return false;
-        if (!argument.startsWith(u'-'))
-            continue;
-        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
-        name = name.section(u'=', 0, 0);
-        if (qtOptions.contains(name))
-            return true;
-    }
-    return false;
+    return line.outcome == CommandLine::Outcome::OpenWindow
+           || std::any_of(line.unknownOptions.cbegin(), line.unknownOptions.cend(), writtenWithOneDash);
+}
+
+bool isBatch(const CommandLine& line)
+{
+    return line.outcome == CommandLine::Outcome::Split || line.outcome == CommandLine::Outcome::Join
+           || line.outcome == CommandLine::Outcome::Verify;
 }
 
 int reportCommandLine(const CommandLine& line)

@@ -29,6 +29,8 @@ struct CommandLine {
     bool quiet = false;
     bool checksums = false; // split: write the set's checksum file
     bool noVerify = false;  // join: do not check against the checksum file
+    // Fail: the options the parser did not know, by name (no dashes).
+    QStringList unknownOptions;
     // The exit code of Fail: a usage error, or a file that cannot be named.
     int failCode = int(ExitClass::Usage);
 };
@@ -51,13 +53,18 @@ std::optional<qint64> readBatchSize(const QString& text);
 // rawArguments are the program's arguments as the system passed them
 // (main's argv), which tell such a name from one that holds U+FFFD.
 // Texts follow the locale's language, Qt's own ones through Qt's
-// translation. Needs a QCoreApplication.
+// translation, which needs a QCoreApplication: without one they are in
+// English, and --help-all gives Print without its text.
 CommandLine readCommandLine(const QStringList& arguments, const QList<QByteArray>& rawArguments = {});
 
-// True when the arguments hold one of Qt's own window-system options
+// True when the command line asks for the window, or holds an option it
+// does not know written with one dash, as Qt's own window options are
 // (-platform, -style, ...): only a QApplication understands and removes
-// them, so the command line has to be read after it exists.
-bool hasQtWindowOptions(const QStringList& arguments);
+// those. Needs no application: main() asks it to know which one to build.
+bool wantsWindow(const QStringList& arguments, const QList<QByteArray>& rawArguments = {});
+
+// Split, Join and Verify: the forms runBatch runs.
+bool isBatch(const CommandLine& line);
 
 // Writes a Print or Fail outcome's text and gives the exit code.
 int reportCommandLine(const CommandLine& line);

@@ -6,23 +6,21 @@
 #include "ParzelloMain.h"
 #include "ProgramIdentity.h"
 #include "SplitPage.h"
+#include "WindowSystemStart.h"
 
 #include <QApplication>
 
-extern "C" Q_DECL_EXPORT int parzelloWindowMain(int& argc, char** argv, const QList<QByteArray>& rawArguments,
-                                                const CommandLine* given)
+int runWindow(int& argc, char** argv, const QList<QByteArray>& rawArguments)
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = startWindowSystem(argc, argv);
     setProgramIdentity();
     QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));
-    CommandLine line = given ? *given : readCommandLine(QCoreApplication::arguments(), rawArguments);
-    if (!given) {
-        if (line.outcome == CommandLine::Outcome::Split || line.outcome == CommandLine::Outcome::Join
-            || line.outcome == CommandLine::Outcome::Verify)
-            return runBatch(line);
-        if (line.outcome != CommandLine::Outcome::OpenWindow)
-            return reportCommandLine(line);
-    }
+    // Read again now that Qt has taken its own options out.
+    const CommandLine line = readCommandLine(QCoreApplication::arguments(), rawArguments);
+    if (isBatch(line))
+        return runBatch(line);
+    if (line.outcome != CommandLine::Outcome::OpenWindow)
+        return reportCommandLine(line);
     ParzelloMain window;
     window.show();
     closeWindowsOnEndSignals();
@@ -38,5 +36,5 @@ extern "C" Q_DECL_EXPORT int parzelloWindowMain(int& argc, char** argv, const QL
                     page->choosePreset(preset);
             },
             Qt::QueuedConnection);
-    return app.exec();
+    return app->exec();
 }

@@ -3,12 +3,9 @@
 #include <QByteArray>
 #include <QList>
 
-struct CommandLine;
-
-// The window, in a module of its own: main() opens it only when it shows a
-// window, so the batch forms and --version start without loading Widgets,
-// Gui and the rest. line is the command line main() read, or null where Qt's
-// own window options came first and the QApplication has to read it.
-using WindowMainFunction = int (*)(int& argc, char** argv, const QList<QByteArray>& rawArguments,
-                                   const CommandLine* line);
-inline constexpr char WindowMainSymbol[] = "parzelloWindowMain";
+// The window: builds the QApplication (which takes Qt's own window options
+// out of argv), reads the command line from what is left and shows the
+// window, or runs what the command line asks for instead. Without a display
+// it says so and ends the program with exit code 1. rawArguments are main's
+// argv as the system passed them.
+int runWindow(int& argc, char** argv, const QList<QByteArray>& rawArguments);

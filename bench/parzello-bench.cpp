@@ -53,7 +53,6 @@ Cases (all by default, or some with --only CASE[,CASE...]):
             and the verifying join against sha256sum -c then cat; also the
             split by the kernel's copy with the parts read back for the hash,
             the other way of hashing a copy (on the large case's size)
-  startup   parzello --version against cat --version
 
 Options:
   --parzello PATH      the batch command line (default: ../app/parzello beside
@@ -75,7 +74,6 @@ Options:
   --idle SECONDS       targets: the idle state's pause before each program (5)
   --buffers LIST       targets: also the engine with each of these copy buffers
                        (bytes, comma-separated), to choose the buffer by
-  --startup-rounds N   startup: runs of each program (40)
   --survey [--others N]   instead: a set's survey among many files (SurveyBench.cpp)
   -h, --help           this text
 
@@ -453,19 +451,6 @@ bool checksumsCase(const QString& self, const QTemporaryDir& scratch, qint64 siz
     QFile::remove(source);
     return same;
 }
-
-// The start of the batch forms: --version against cat's.
-void startupCase(const QString& parzello, const QTemporaryDir& scratch, int rounds)
-{
-    std::printf("\n== startup: parzello --version against cat --version, %d runs each\n", rounds);
-    Timings t(scratch.path());
-    for (int round = 1; round <= rounds; ++round) {
-        t.program("parzello --version", {parzello, "--version"}, "/dev/null");
-        t.program("cat --version", {"cat", "--version"}, "/dev/null");
-    }
-    t.print();
-    addGoal("startup: parzello --version / cat --version", t.whole("parzello --version") / t.whole("cat --version"), 3.0);
-}
 }
 
 int main(int argc, char* argv[])
@@ -540,8 +525,6 @@ int main(int argc, char* argv[])
     }
     if (runs("checksums"))
         ok = checksumsCase(self, scratch, size, part, rounds) && ok;
-    if (runs("startup"))
-        startupCase(parzello, scratch, option(args, "--startup-rounds", "40").toInt());
     printGoals();
     return ok ? 0 : 1;
 }

@@ -11,6 +11,9 @@ BUILD="$ROOT/build"
 # To build and run (qt6-wayland: native in a Wayland session).
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libssl-dev libqt6svg6 qt6-translations-l10n qt6-wayland
                 fonts-dejavu-core fonts-liberation2)
+# To build the Debian package: dpkg-shlibdeps, and file, which cpack asks
+# which files are programs.
+PACKAGE_PACKAGES=(dpkg-dev file)
 # To test: a real X server and its tools, AT-SPI for the screen-reader
 # checks, the desktop files' validators and databases, a headless Wayland
 # compositor, the Debian package's tools, file systems to make faults on,

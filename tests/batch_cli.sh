@@ -2,9 +2,10 @@
 # The batch command line, run as a user would, with no display at all: exit
 # codes, refusals, --force, --delete-parts, a stop by Ctrl+C mid-run, and
 # parts byte for byte what split -b writes.
-# Usage: batch_cli.sh PARZELLO_BINARY
+# Usage: batch_cli.sh PARZELLO_BINARY PLANTED_LIBRARY
 set -u
 BIN="$1"
+PLANTED="$2"
 source "$(dirname "$0")/skip-lib.sh"
 source "$(dirname "$0")/slow-lib.sh"
 fail() { echo "FAILED: $*"; exit 1; }
@@ -96,6 +97,29 @@ else
   echo "too little space in the target gives 3"
 fi
 
+# A copy of the program in a folder anyone may write to, run by root, loads
+# nothing another user put beside it: not libraries under the names of the
+# modules older versions opened, nor where their install put them. Each
+# planted library leaves a mark once it is loaded.
+mkdir -m 1777 shared && mkdir -p shared/lib/parzello && cp "$BIN" shared/parzello
+for module in shared/parzello-program.so shared/parzello-window.so shared/lib/parzello/parzello-program.so \
+              shared/lib/parzello/parzello-window.so; do
+  cp "$PLANTED" "$module"
+done
+[ "$(id -u)" -ne 0 ] || chown -R 65534:65534 shared/lib shared/*.so
+export PLANTED_MARK="$DIR/planted-ran"
+PROGRAM="$BIN"
+BIN="$DIR/w/shared/parzello"
+expect 0 --version
+expect 0 --split a.bin --size 1M --into shared --quiet
+cmp -s shared/a.bin.dd0001 a.bin.dd0001 || fail "the copy split otherwise"
+RC=0
+(cd shared && QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 timeout 5 ./parzello >"$DIR/out" 2>&1) || RC=$?
+[ "$RC" = 124 ] || fail "the copy's window did not stay up (exit $RC): $(cat "$DIR/out")"
+[ ! -e "$PLANTED_MARK" ] || fail "a copy in a shared folder ran a library planted beside it"
+BIN="$PROGRAM"
+echo "a copy in a shared folder: --version, a split and the window load nothing planted beside it"
+
 # Ctrl+C mid-run: the run is slowed down (slow-lib.sh), so the signal surely
 # comes while it copies; it stops as Stop does.
 if ! slow_prepare; then
@@ -122,50 +146,4 @@ for signal in INT TERM HUP; do
 done
 echo "Ctrl+C, SIGTERM and SIGHUP stop the run: no temporary, no lock"
 
-# --version needs nothing but the executable; the batch needs the program
-# module beside it (or where the install puts it), and the window its own
-# module: without it the window's start says so and fails.
-mkdir alone && cp "$BIN" alone/parzello
-PROGRAM_BIN="$BIN"
-BIN="$DIR/w/alone/parzello"
-expect 0 --version
-[ "$OUT" = "$("$PROGRAM_BIN" --version)" ] || fail "--version alone says otherwise: $OUT"
-expect 1 --split a.bin --size 1M --into alone
-grep -q 'installation is incomplete, missing: .*alone/.*parzello-program' <<<"$ERR" \
-  || fail "no word that the program module is missing: $ERR"
-[ "$(ls alone)" = parzello ] || fail "without its module the program wrote: $(ls alone)"
-echo "the executable alone: --version, and a word that the program module is missing"
-mkfifo alone/parzello-program.so
-expect 1 --split a.bin --size 1M --into alone
-grep -q 'parzello-program.so (not a file)' <<<"$ERR" || fail "a pipe in the module's place: $ERR"
-rm alone/parzello-program.so
-cp "$(dirname "$PROGRAM_BIN")/parzello-program.so" alone/
-expect 0 --split a.bin --size 1M --into alone --quiet
-cmp -s alone/a.bin.dd0001 a.bin.dd0001 || fail "the program alone split otherwise"
-expect 1
-grep -q 'installation is incomplete' <<<"$ERR" || fail "no word that the window module is missing: $ERR"
-mkfifo alone/parzello-window.so
-expect 1
-grep -q 'installation is incomplete.*parzello-window.so' <<<"$ERR" || fail "a pipe in the window module's place: $ERR"
-echo "without the window module: the batch runs, the window says it is missing"
-
-# Without /proc the program finds its folder as the shell found it, through
-# PATH, and never takes a module from the current folder (anyone's folder).
-if [ "$(id -u)" -ne 0 ]; then
-  skip_case "hiding /proc in a mount namespace of its own needs root"
-else
-  mkdir -p planted && printf 'not a module\n' >planted/parzello-program.so
-  noproc() { # noproc COMMAND...: run from planted/, with /proc hidden and the program on PATH
-    RC=0
-    (cd planted && timeout 60 unshare -m sh -c 'mount -t tmpfs none /proc && exec "$@"' sh \
-      env PATH="$DIR/w/alone:/usr/bin:/bin" LANG=en_US.UTF-8 "$@" >"$DIR/out" 2>"$DIR/err") || RC=$?
-    ERR="$(cat "$DIR/err")"
-  }
-  noproc parzello --split ../a.bin --size 1M --into ../alone --force --quiet
-  [ "$RC" = 0 ] || fail "without /proc, started through PATH: exit $RC: $ERR"
-  noproc bash -c 'exec -a parzello-unknown "$0" --split ../a.bin --size 1M' "$DIR/w/alone/parzello"
-  grep -q "parzello-program.so (the program's own folder is unknown)" <<<"$ERR" \
-    || fail "without /proc and not on PATH: $ERR"
-  echo "without /proc: the module is found through PATH, never in the current folder"
-fi
 echo "PASSED"

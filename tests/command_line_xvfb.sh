@@ -56,7 +56,17 @@ expect 1 en_US.UTF-8 "file://$LATIN1/caf%E4.bin"
 grep -q "not valid in this system's character encoding" "$ERR" || fail "Latin-1 URL: $(cat "$ERR")"
 echo "addresses and names the system cannot read get their own message"
 
-# Qt's own options still work; they leave the answer to the full application.
+# The window asked for with no display: a message that says so, exit code
+# 1, not Qt's abort that tells the user to reinstall.
+printf 'x' >"$LATIN1/plain.bin"
+expect 1 de_DE.UTF-8 "$LATIN1/plain.bin"
+grep -q '^Parzello: Kein Bildschirm für das Fenster' "$ERR" || fail "no display, German: $(cat "$ERR")"
+expect 1 en_US.UTF-8
+grep -q '^Parzello: No display to show the window on' "$ERR" || fail "no display, English: $(cat "$ERR")"
+! grep -qi 'reinstall' "$ERR" || fail "no display: Qt's advice to reinstall is shown: $(cat "$ERR")"
+echo "the window without a display: a message, exit code 1"
+
+# Qt's own options still work: the program's QApplication takes them out.
 expect 0 en_US.UTF-8 -platform offscreen --version
 [ "$(cat "$OUT")" = "Parzello 2.0.0.0" ] || fail "-platform offscreen --version printed '$(cat "$OUT")'"
 echo "--version, --help and wrong arguments work without a display"

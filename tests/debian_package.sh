@@ -33,6 +33,10 @@ for tool in cpack dpkg-shlibdeps lintian dpkg-deb file; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
+# As scripts/package.sh builds it: what the package holds, then cpack, which
+# builds nothing itself.
+timeout 400 cmake --build "$BUILD" --target package_contents >"$OUT/build.log" 2>&1 \
+  || { cat "$OUT/build.log"; fail "what the package holds did not build"; }
 timeout 400 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" >"$OUT/cpack.log" 2>&1 \
   || { cat "$OUT/cpack.log"; fail "cpack did not build the package"; }
 DEB="$OUT/parzello_${VERSION}_$(dpkg --print-architecture).deb"
@@ -48,7 +52,7 @@ FIELDS="$(dpkg-deb -f "$DEB" Package Version Maintainer Depends)"
 grep -qx "Version: $VERSION" <<<"$FIELDS" || fail "wrong version: $FIELDS"
 grep -q 'libqt6widgets6 (>= ' <<<"$FIELDS" || fail "the library dependencies were not computed: $FIELDS"
 grep -q 'libqt6svg6' <<<"$FIELDS" || fail "the SVG plugins are not a dependency"
-grep -q 'libssl3' <<<"$FIELDS" || fail "libcrypto, opened when a checksum is taken, is not a dependency"
+grep -q 'libssl3' <<<"$FIELDS" || fail "libcrypto, which hashes the checksum files, is not a dependency"
 
 dpkg-deb -x "$DEB" "$OUT/root"
 ID=org.parzello.Parzello
@@ -56,10 +60,11 @@ for f in usr/bin/parzello usr/share/applications/$ID.desktop usr/share/metainfo/
          usr/share/icons/hicolor/scalable/apps/$ID.svg usr/share/mime/packages/$ID.xml \
          usr/share/doc/parzello/copyright usr/share/doc/parzello/changelog.gz usr/share/man/man1/parzello.1.gz \
          usr/share/kio/servicemenus/$ID.cut.desktop usr/share/kio/servicemenus/$ID.paste.desktop \
-         usr/share/nemo/actions/$ID.cut.nemo_action usr/share/nemo/actions/$ID.paste.nemo_action \
-         usr/lib/parzello/parzello-window.so usr/lib/parzello/parzello-program.so; do
+         usr/share/nemo/actions/$ID.cut.nemo_action usr/share/nemo/actions/$ID.paste.nemo_action; do
   [ -f "$OUT/root/$f" ] || fail "the package lacks /$f"
 done
+# One program, linked to what it uses: nothing beside it to load.
+[ ! -e "$OUT/root/usr/lib" ] || fail "the package holds libraries: $(cd "$OUT/root" && find usr/lib -type f)"
 file "$OUT/root/usr/bin/parzello" | grep -q ', stripped' || fail "the binary is not stripped"
 [ "$(version_of "$OUT/root/usr/bin/parzello")" = "Parzello $VERSION" ] || fail "the unpacked binary's --version"
 
@@ -80,8 +85,8 @@ timeout 300 apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=12
   || { cat "$OUT/apt.log"; fail "apt-get could not install the package"; }
 [ "$(command -v parzello)" = /usr/bin/parzello ] || fail "parzello is not on PATH after the install"
 [ "$(version_of parzello)" = "Parzello $VERSION" ] || fail "the installed parzello's --version"
-# The window is a module the program opens: it is found where the package put
-# it, and the window stays up until the timeout ends it (124).
+# The installed program opens its window, which stays up until the timeout
+# ends it (124).
 rc=0
 (cd / && HOME="$OUT" XDG_CONFIG_HOME="$OUT/config" QT_QPA_PLATFORM=offscreen timeout 5 parzello >"$OUT/window.log" 2>&1) || rc=$?
 [ "$rc" -eq 124 ] || { cat "$OUT/window.log"; fail "the installed parzello did not open its window (exit $rc)"; }

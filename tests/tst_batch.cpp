@@ -521,6 +521,24 @@ private slots:
     }
 
 private:
+    // A copy of the program that nobody can run: the build folder may be
+    // one only root can enter, as in a clone in /root.
+    static QString programForNobody()
+    {
+        static QTemporaryDir folder;
+        static const QString copy = [] {
+            const QString path = folder.filePath("parzello");
+            const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                | QFile::ExeOther;
+            if (!QFile::copy(QStringLiteral(PARZELLO_BINARY), path) || !QFile::setPermissions(folder.path(), everyone)
+                || !QFile::setPermissions(path, everyone))
+                qFatal("cannot copy the program for nobody to %s", qPrintable(path));
+            return path;
+        }();
+        return copy;
+    }
+
     // Runs the program with its own home and settings, no display, in the
     // language given; as nobody when asked. Standard output goes to outFile
     // when one is given.
@@ -544,8 +562,10 @@ private:
                               + "' ] && a=${a%" + Latin1Byte + "}$b; set -- \"$@\" \"$a\"; done; exec \"$@\"",
                           "sh"};
         if (asNobody)
-            shell << "setpriv" << "--reuid=65534" << "--regid=65534" << "--clear-groups";
-        shell << QStringLiteral(PARZELLO_BINARY) << arguments;
+            shell << "setpriv" << "--reuid=65534" << "--regid=65534" << "--clear-groups" << programForNobody();
+        else
+            shell << QStringLiteral(PARZELLO_BINARY);
+        shell << arguments;
         if (!outFile.isEmpty())
             process.setStandardOutputFile(outFile);
         process.start("/bin/sh", shell);

@@ -81,8 +81,8 @@ private slots:
         QCOMPARE(background.result(), digestOf(data));
     }
 
-    // Where the build found libcrypto, a digest must not quietly fall back
-    // to QtCore's hash, which is some 15 times slower.
+    // Where the build found libcrypto, the digests are its own, not QtCore's
+    // hash, which is some 15 times slower.
     void libcryptoLoads()
     {
 #ifdef EXPECT_LIBCRYPTO

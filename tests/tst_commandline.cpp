@@ -261,22 +261,32 @@ private slots:
         }
     }
 
-    void qtWindowOptions_data()
+    // Which application main() builds: a QApplication for the window and
+    // for Qt's own window options, none for what needs no display.
+    void wantsWindow_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("nothing") << QStringList{} << true;
+        QTest::newRow("a file") << QStringList{"a.bin"} << true;
         QTest::newRow("-platform") << QStringList{"-platform", "offscreen", "a.bin"} << true;
-        QTest::newRow("--style=") << QStringList{"--style=fusion"} << true;
-        QTest::newRow("after --") << QStringList{"--", "-platform"} << false;
-        QTest::newRow("longer name") << QStringList{"-platforms"} << false;
-        QTest::newRow("plain file") << QStringList{"platform"} << false;
+        QTest::newRow("-style= and --version") << QStringList{"-style=fusion", "--version"} << true;
+        QTest::newRow("a file after --") << QStringList{"--", "-platform"} << true;
+        QTest::newRow("--version") << QStringList{"--version"} << false;
+        QTest::newRow("--help") << QStringList{"--help"} << false;
+        QTest::newRow("split") << QStringList{"--split", "a.bin", "--size", "1K"} << false;
+        QTest::newRow("split of a file named like an option")
+            << QStringList{"--split", "-data.bin", "--size", "1K"} << false;
+        QTest::newRow("unknown option") << QStringList{"--foo"} << false;
+        QTest::newRow("two files") << QStringList{"one", "two"} << false;
+        QTest::newRow("an address") << QStringList{"sftp://server/a.bin"} << false;
     }
-    void qtWindowOptions()
+    void wantsWindow()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(bool, found);
+        QFETCH(bool, window);
         arguments.prepend(QStringLiteral("parzello"));
-        QCOMPARE(hasQtWindowOptions(arguments), found);
+        QCOMPARE(::wantsWindow(arguments), window);
     }
 
     // The page, its field and its figures, as the page's own dialog leaves

@@ -57,6 +57,9 @@ if [ "$(id -u)" -eq 0 ]; then
   chown nobody "$RUNTIME"
   AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
+# sway keeps its buffers in shared memory: a system without /dev/shm for
+# its user (a chroot that did not mount it) cannot run it.
+"${AS[@]}" test -w /dev/shm || skip_test "machine lacks: a /dev/shm that sway's user may write (mount it)"
 chmod 700 "$RUNTIME"
 env -u DISPLAY -u WAYLAND_DISPLAY HOME="$RUNTIME" XDG_RUNTIME_DIR="$RUNTIME" WLR_BACKENDS=headless \
   WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman timeout 60 "${AS[@]}" sway -c "$APPDIR/config" \

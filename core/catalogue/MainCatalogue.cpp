@@ -198,6 +198,12 @@ const TextCatalogue& mainCatalogue()
         {S::Strings, "IDS_282", "--verify nimmt nur einen Teil und --quiet, nicht: ", "--verify takes a part and --quiet only, not: "},
         {S::Strings, "IDS_283", "nur mit --split sinnvoll: ", "goes only with --split: "},
         {S::Strings, "IDS_284", "nur mit --join sinnvoll: ", "goes only with --join: "},
+        // The window was asked for, but no window system answered.
+        {S::Strings, "IDS_285",
+         "Kein Bildschirm für das Fenster: DISPLAY und WAYLAND_DISPLAY nennen keinen, oder er antwortet nicht. "
+         "--split, --join und --verify kommen ohne aus.",
+         "No display to show the window on: DISPLAY and WAYLAND_DISPLAY name none, or it does not answer. "
+         "--split, --join and --verify need none."},
         {S::Strings, "IDS_160", "--join nimmt kein --size, --parts oder --preset",
          "--join takes no --size, --parts or --preset"},
         // A join that would replace a file, without --force: the name follows.
@@ -238,9 +244,6 @@ const TextCatalogue& mainCatalogue()
         // After a join that was to delete its parts: how many changed since they were read and stayed.
         {S::Strings, "IDS_207", "%1 der Teile haben sich nach dem Lesen geändert und wurden nicht gelöscht.",
          "%1 of the parts changed after they were read and were not deleted."},
-        // The program could not open its own window module (a broken install): %1 is why.
-        {S::Strings, "IDS_208", "Das Fenster lässt sich nicht öffnen, die Installation ist unvollständig: %1",
-         "The window cannot be opened; the installation is incomplete: %1"},
         {S::Strings, "IDS_206", "Diesen Teil dürften Sie nach dem Kleben nicht löschen; es wurde nichts geschrieben.",
          "You could not delete this part after the paste; nothing was written."},
 

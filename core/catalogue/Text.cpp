@@ -122,7 +122,6 @@ constexpr std::array Keys{
     "IDS_204", // FolderNotWritable
     "IDS_205", // ResultNameInTheWay
     "IDS_207", // PartsChangedNotDeleted
-    "IDS_208", // InstallationIncomplete
     "IDS_206", // PartNotDeletable
     "IDS_210", // PartsAlreadyExist
     "IDS_211", // ReplaceExistingParts
@@ -185,8 +184,9 @@ constexpr std::array Keys{
     "IDS_279", // CheckStopped
     "IDS_280", // ChecksumFileOnePart
     "IDS_281", // OnePartMatchesChecksums
+    "IDS_285", // NoDisplay
 };
-static_assert(Keys.size() == size_t(Text::OnePartMatchesChecksums) + 1, "one key for every text");
+static_assert(Keys.size() == size_t(Text::NoDisplay) + 1, "one key for every text");
 }
 
 QString keyOf(Text text)

@@ -125,7 +125,6 @@ enum class Text {
     FolderNotWritable,
     ResultNameInTheWay,
     PartsChangedNotDeleted,
-    InstallationIncomplete,
     PartNotDeletable,
     PartsAlreadyExist,
     ReplaceExistingParts,
@@ -188,6 +187,7 @@ enum class Text {
     CheckStopped,
     ChecksumFileOnePart,
     OnePartMatchesChecksums,
+    NoDisplay,
 };
 
 // The catalogue key of a text ("IDS_0" for Text::FileDoesNotExist).

@@ -5,97 +5,42 @@
 #include <mutex>
 #include <thread>
 
-#include <QCryptographicHash>
-#include <optional>
-
-#ifdef PARZELLO_LIBCRYPTO_NAME
-#include <dlfcn.h>
+#ifdef PARZELLO_SHA256_LIBCRYPTO
 #include <openssl/evp.h>
 
-namespace {
-// libcrypto is opened when the first digest is taken, not when the program
-// starts: most runs take none, and loading it made every start about 3 ms
-// slower (about 10 ms from a cold disk).
-struct Crypto {
-    decltype(&EVP_MD_CTX_new) newContext = nullptr;
-    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
-    decltype(&EVP_sha256) sha256 = nullptr;
-    decltype(&EVP_DigestInit_ex) init = nullptr;
-    decltype(&EVP_DigestUpdate) update = nullptr;
-    decltype(&EVP_DigestFinal_ex) final = nullptr;
-};
-
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
-
-// Null where the library or one of its functions is missing: QtCore's hash then.
-const Crypto* crypto()
-{
-    static const std::optional<Crypto> loaded = []() -> std::optional<Crypto> {
-        void* library = ::dlopen(PARZELLO_LIBCRYPTO_NAME, RTLD_NOW | RTLD_LOCAL);
-        Crypto c;
-        if (!library || !resolve(library, "EVP_MD_CTX_new", c.newContext)
-            || !resolve(library, "EVP_MD_CTX_free", c.freeContext) || !resolve(library, "EVP_sha256", c.sha256)
-            || !resolve(library, "EVP_DigestInit_ex", c.init) || !resolve(library, "EVP_DigestUpdate", c.update)
-            || !resolve(library, "EVP_DigestFinal_ex", c.final))
-            return std::nullopt;
-        return c;
-    }();
-    return loaded ? &*loaded : nullptr;
-}
-}
-
 struct Sha256::State {
-    const Crypto* lib = crypto();
-    EVP_MD_CTX* context = lib ? lib->newContext() : nullptr;
-    std::optional<QCryptographicHash> qt;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
     State()
     {
-        if (context)
-            lib->init(context, lib->sha256(), nullptr);
-        else
-            qt.emplace(QCryptographicHash::Sha256);
+        // Only where memory ran out: nothing else can go on then either.
+        if (!context || EVP_DigestInit_ex(context, EVP_sha256(), nullptr) != 1)
+            qFatal("SHA-256: libcrypto could not start a digest");
     }
-    ~State()
-    {
-        if (context)
-            lib->freeContext(context);
-    }
+    ~State() { EVP_MD_CTX_free(context); }
 };
 
 void Sha256::add(const char* data, qint64 size)
 {
-    if (size <= 0)
-        return;
-    if (m_state->context)
-        m_state->lib->update(m_state->context, data, size_t(size));
-    else
-        m_state->qt->addData(QByteArrayView(data, size));
+    if (size > 0)
+        EVP_DigestUpdate(m_state->context, data, size_t(size));
 }
 
 QByteArray Sha256::result()
 {
-    if (!m_state->context) {
-        const QByteArray digest = m_state->qt->result();
-        m_state->qt->reset();
-        return digest;
-    }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    m_state->lib->final(m_state->context, digest, &length);
-    m_state->lib->init(m_state->context, m_state->lib->sha256(), nullptr);
+    EVP_DigestFinal_ex(m_state->context, digest, &length);
+    EVP_DigestInit_ex(m_state->context, EVP_sha256(), nullptr);
     return QByteArray(reinterpret_cast<const char*>(digest), int(length));
 }
 
 const char* sha256Backend()
 {
-    return crypto() ? "libcrypto" : "QCryptographicHash";
+    return "libcrypto";
 }
 #else
+#include <QCryptographicHash>
+
 struct Sha256::State {
     QCryptographicHash hash{QCryptographicHash::Sha256};
 };
@@ -191,9 +136,4 @@ QByteArray BackgroundSha256::result()
     if (m_worker->thread.joinable())
         m_worker->thread.join();
     return m_worker->hash.result();
-}
-
-QByteArray digestHex(const QByteArray& digest)
-{
-    return digest.toHex();
 }

@@ -4,11 +4,10 @@
 #include <QtGlobal>
 #include <memory>
 
-// SHA-256 over data given in pieces. Built on OpenSSL's libcrypto where it
-// was found at build time and loads when the first digest is taken (it uses
-// the processor's SHA instructions: on the machine the README names it
-// hashed about 1.5 GB/s against QCryptographicHash's 40 MB/s), else on
-// QCryptographicHash.
+// SHA-256 over data given in pieces. Built on OpenSSL's libcrypto where the
+// build found it (it uses the processor's SHA instructions: on the machine
+// the README names it hashed about 1.5 GB/s against QCryptographicHash's
+// 40 MB/s), on QCryptographicHash where it did not.
 class Sha256 {
 public:
     Sha256();
@@ -47,8 +46,5 @@ private:
     std::unique_ptr<Worker> m_worker;
 };
 
-// Which of the two takes the digests: "libcrypto" or "QCryptographicHash".
+// Which of the two the build chose: "libcrypto" or "QCryptographicHash".
 const char* sha256Backend();
-
-// Lower-case hexadecimal, as sha256sum prints a digest.
-QByteArray digestHex(const QByteArray& digest);
