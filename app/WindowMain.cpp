@@ -3,15 +3,26 @@
 #include "BatchCommand.h"
 #include "CommandLine.h"
 #include "EndSignals.h"
+#include "ExitClass.h"
 #include "ParzelloMain.h"
+#include "ProgramFolder.h"
 #include "ProgramIdentity.h"
 #include "SplitPage.h"
+#include "Text.h"
 #include "WindowSystemStart.h"
 
 #include <QApplication>
+#include <QLocale>
+
+#include <cstdio>
 
 int runWindow(int& argc, char** argv, const QList<QByteArray>& rawArguments)
 {
+    if (const QString folder = folderOthersMayChange(argc > 0 ? argv[0] : nullptr); !folder.isEmpty()) {
+        const QString text = GetTextOrDefault(Text::NoWindowFromSharedFolder, startupLanguage(QLocale())).arg(folder);
+        std::fprintf(stderr, "Parzello: %s\n", text.toLocal8Bit().constData());
+        return int(ExitClass::Failed);
+    }
     const std::unique_ptr<QApplication> app = startWindowSystem(argc, argv);
     setProgramIdentity();
     QApplication::setDesktopFileName(QStringLiteral("org.parzello.Parzello"));

@@ -106,19 +106,37 @@ for module in shared/parzello-program.so shared/parzello-window.so shared/lib/pa
               shared/lib/parzello/parzello-window.so; do
   cp "$PLANTED" "$module"
 done
-[ "$(id -u)" -ne 0 ] || chown -R 65534:65534 shared/lib shared/*.so
+# A qt.conf and plugin folders there too, for Qt to read instead of its own.
+mkdir -p shared/platforms shared/plug/platforms shared/plug/iconengines
+printf '[Paths]\nPrefix=%s\nPlugins=plug\nTranslations=plug\n' "$DIR/w/shared" > shared/qt.conf
+cp shared/qt.conf shared/qt6.conf
+[ "$(id -u)" -ne 0 ] || chown -R 65534:65534 shared/lib shared/*.so shared/*.conf shared/platforms shared/plug
 export PLANTED_MARK="$DIR/planted-ran"
 PROGRAM="$BIN"
 BIN="$DIR/w/shared/parzello"
 expect 0 --version
 expect 0 --split a.bin --size 1M --into shared --quiet
 cmp -s shared/a.bin.dd0001 a.bin.dd0001 || fail "the copy split otherwise"
+# Qt looks for its plugins beside the program too: the window does not open
+# there, and says why; nothing was loaded.
 RC=0
-(cd shared && QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 timeout 5 ./parzello >"$DIR/out" 2>&1) || RC=$?
-[ "$RC" = 124 ] || fail "the copy's window did not stay up (exit $RC): $(cat "$DIR/out")"
+(cd shared && QT_QPA_PLATFORM=offscreen QT_DEBUG_PLUGINS=1 LANG=en_US.UTF-8 timeout 5 ./parzello >"$DIR/out" 2>&1) || RC=$?
+[ "$RC" = 1 ] || fail "the copy's window in a shared folder was not refused (exit $RC): $(cat "$DIR/out")"
+grep -q "other users can change: Qt loads its plugins from there. Folder: $DIR/w/shared" "$DIR/out" \
+  || fail "the refusal does not name the folder: $(cat "$DIR/out")"
+! grep -q 'checking directory path' "$DIR/out" || fail "Qt looked for plugins before the refusal"
 [ ! -e "$PLANTED_MARK" ] || fail "a copy in a shared folder ran a library planted beside it"
+# The batch forms load no plugins, and read Qt's folders from the program,
+# not from the planted qt.conf: --help in German finds Qt's own texts.
+LANG=de_DE.UTF-8 "$BIN" --help >"$DIR/out" 2>&1 || fail "--help from the shared folder failed: $(cat "$DIR/out")"
+grep -q 'Zeigt Hilfe zu den Kommandozeilenoptionen an' "$DIR/out" || fail "--help did not find Qt's German texts: $(head -5 "$DIR/out")"
+# The same copy in a folder of its own below the shared one opens.
+mkdir -m 0755 own && cp "$BIN" own/parzello
+RC=0
+(cd own && QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 timeout 5 ./parzello >"$DIR/out" 2>&1) || RC=$?
+[ "$RC" = 124 ] || fail "the copy's window in a folder of its own did not stay up (exit $RC): $(cat "$DIR/out")"
 BIN="$PROGRAM"
-echo "a copy in a shared folder: --version, a split and the window load nothing planted beside it"
+echo "a copy in a shared folder: --version and a split load nothing planted beside it, nor read its qt.conf; the window is refused there"
 
 # Ctrl+C mid-run: the run is slowed down (slow-lib.sh), so the signal surely
 # comes while it copies; it stops as Stop does.

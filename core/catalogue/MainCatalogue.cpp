@@ -204,6 +204,9 @@ const TextCatalogue& mainCatalogue()
          "--split, --join und --verify kommen ohne aus.",
          "No display to show the window on: DISPLAY and WAYLAND_DISPLAY name none, or it does not answer. "
          "--split, --join and --verify need none."},
+        {S::Strings, "IDS_286",
+         "Das Fenster öffnet sich nicht aus einem Ordner, den andere Benutzer ändern können: Qt lädt dort seine Erweiterungen. Ordner: %1",
+         "The window does not open from a folder other users can change: Qt loads its plugins from there. Folder: %1"},
         {S::Strings, "IDS_160", "--join nimmt kein --size, --parts oder --preset",
          "--join takes no --size, --parts or --preset"},
         // A join that would replace a file, without --force: the name follows.

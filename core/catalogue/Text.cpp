@@ -185,8 +185,9 @@ constexpr std::array Keys{
     "IDS_280", // ChecksumFileOnePart
     "IDS_281", // OnePartMatchesChecksums
     "IDS_285", // NoDisplay
+    "IDS_286", // NoWindowFromSharedFolder
 };
-static_assert(Keys.size() == size_t(Text::NoDisplay) + 1, "one key for every text");
+static_assert(Keys.size() == size_t(Text::NoWindowFromSharedFolder) + 1, "one key for every text");
 }
 
 QString keyOf(Text text)

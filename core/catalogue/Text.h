@@ -188,6 +188,7 @@ enum class Text {
     ChecksumFileOnePart,
     OnePartMatchesChecksums,
     NoDisplay,
+    NoWindowFromSharedFolder,
 };
 
 // The catalogue key of a text ("IDS_0" for Text::FileDoesNotExist).
