@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots from the real window under Xvfb: both pages
-# and the information window, in German and English.
+# Takes the screenshots in docs/ (the README's and the manual's) from the
+# real window under Xvfb: both pages and the information window, in German
+# and English.
 # Usage: scripts/screenshots.sh [PARZELLO_BINARY] [OUTPUT_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

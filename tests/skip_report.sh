@@ -11,7 +11,7 @@ case "$1" in
         echo "Skipped cases and why (run as root, only what the machine lacks may skip):"
       else
         echo "Skipped cases and why (run as $(id -un 2>/dev/null || id -u), not root: the cases that need root skip;"
-        echo "README.md, \"Cases that need root\", lists them; run as root, as CI does, to run them):"
+        echo "HACKING.md, \"Cases that need root\", lists them; run as root, as CI does, to run them):"
       fi
       cat "$2"/* | sed 's/^/  /'
     else

@@ -161,8 +161,9 @@ Step copySkippingHoles(SysFile& in, qint64& inOffset, SysFile& out, qint64& outO
 #ifdef Q_OS_LINUX
 // What the kernel copied or cloned is read once more, from the input, for
 // options.onData. Against the read/write path with the hash on its buffer
-// this measured neither faster nor slower beyond its spread (the benchmark's
-// checksums case); it keeps one way of copying with and without a digest.
+// this measured neither faster nor slower beyond its spread (the checksums
+// case in docs/benchmarks.md); it keeps one way of copying with and without
+// a digest.
 bool readBack(SysFile& in, qint64 offset, qint64 length, const CopyOptions& options, std::unique_ptr<char[]>& buffer,
               CopyOutcome& outcome)
 {

@@ -12,8 +12,8 @@ struct CopyOptions {
     // Buffer of the read/write path (other file systems, pipes). The page
     // cache takes its blocks in the size of the writes: large writes wait
     // for as much contiguous memory, which a machine whose free memory is
-    // fragmented, or handed back to a host, is slow to find. The benchmark
-    // notes say how this size was chosen.
+    // fragmented, or handed back to a host, is slow to find.
+    // docs/benchmarks.md ("Why 256 KiB") says how this size was chosen.
     qint64 bufferSize = 256 << 10;
     // Block size of a file system whose files can share blocks (XFS with
     // reflink, btrfs); 0 where they cannot. A range whose offsets and length

@@ -6,7 +6,7 @@
 
 // SHA-256 over data given in pieces. Built on OpenSSL's libcrypto where the
 // build found it (it uses the processor's SHA instructions: on the machine
-// the README names it hashed about 1.5 GB/s against QCryptographicHash's
+// docs/benchmarks.md names it hashed about 1.5 GB/s against QCryptographicHash's
 // 40 MB/s), on QCryptographicHash where it did not.
 class Sha256 {
 public:
